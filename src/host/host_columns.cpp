@@ -1,0 +1,124 @@
+#include "host/host_columns.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "host/call_frame.h"
+
+namespace gridstat::host {
+namespace {
+
+template <class T>
+std::span<const T> view(SEXP x, const T* data) {
+  return std::span<const T>(data, static_cast<std::size_t>(Rf_xlength(x)));
+}
+
+template <int Type, class T, class Fill>
+cpp11::sexp write_column(std::span<const T> values, Fill fill) {
+  cpp11::sexp out(cpp11::safe[Rf_allocVector](Type, static_cast<R_xlen_t>(values.size())));
+  fill(out);
+  return out;
+}
+
+}  // namespace
+
+std::span<const int> read_integers(SEXP x) {
+  if (TYPEOF(x) != INTSXP) throw EngineError("Expected an integer vector");
+  return view<int>(x, INTEGER(x));
+}
+
+std::span<const double> read_doubles(SEXP x) {
+  if (TYPEOF(x) != REALSXP) throw EngineError("Expected a double vector");
+  return view<double>(x, REAL(x));
+}
+
+std::span<const int> read_logicals(SEXP x) {
+  if (TYPEOF(x) != LGLSXP) throw EngineError("Expected a logical vector");
+  return view<int>(x, LOGICAL(x));
+}
+
+SEXP list_element(SEXP list, const char* name) {
+  SEXP names = Rf_getAttrib(list, R_NamesSymbol);
+  if (TYPEOF(names) != STRSXP) return R_NilValue;
+  const R_xlen_t n = Rf_xlength(names);
+  for (R_xlen_t i = 0; i < n; ++i) {
+    if (std::strcmp(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, i)), name) == 0) {
+      return VECTOR_ELT(list, i);
+    }
+  }
+  return R_NilValue;
+}
+
+GamesInput read_games(SEXP season_list) {
+  GamesInput games;
+  games.sim = read_integers(list_element(season_list, "sim"));
+  games.type = read_integers(list_element(season_list, "type"));
+  games.away = read_integers(list_element(season_list, "away"));
+  games.home = read_integers(list_element(season_list, "home"));
+  games.result = read_doubles(list_element(season_list, "result"));
+  games.away_score = read_doubles(list_element(season_list, "away_score"));
+  games.home_score = read_doubles(list_element(season_list, "home_score"));
+  games.has_scores = as_bool(list_element(season_list, "has_scores"));
+  games.n_sims = as_int(list_element(season_list, "n_sims"));
+  return games;
+}
+
+League read_league(SEXP season_list) {
+  const auto division = read_integers(list_element(season_list, "team_division"));
+  const auto conference = read_integers(list_element(season_list, "team_conference"));
+  if (division.size() != kTeams || conference.size() != kTeams) {
+    throw EngineError("The league needs 32 teams");
+  }
+  League league;
+  for (int t = 0; t < kTeams; ++t) {
+    league.team_division[t] = division[t];
+    league.team_conference[t] = conference[t];
+  }
+  return league;
+}
+
+cpp11::sexp write_missing_integers(std::span<const int> values) {
+  return write_column<INTSXP>(values, [&](SEXP out) {
+    int* data = INTEGER(out);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      data[i] = values[i] == kMissing ? NA_INTEGER : values[i];
+    }
+  });
+}
+
+cpp11::sexp write_integers(std::span<const int> values) {
+  return write_column<INTSXP>(values, [&](SEXP out) {
+    if (!values.empty()) std::memcpy(INTEGER(out), values.data(), values.size_bytes());
+  });
+}
+
+cpp11::sexp write_doubles(std::span<const double> values) {
+  return write_column<REALSXP>(values, [&](SEXP out) {
+    if (!values.empty()) std::memcpy(REAL(out), values.data(), values.size_bytes());
+  });
+}
+
+cpp11::sexp write_missing_doubles(std::span<const double> values) {
+  return write_column<REALSXP>(values, [&](SEXP out) {
+    double* data = REAL(out);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      data[i] = std::isnan(values[i]) ? NA_REAL : values[i];
+    }
+  });
+}
+
+cpp11::sexp result_list(std::initializer_list<NamedColumn> columns) {
+  const auto n = static_cast<R_xlen_t>(columns.size());
+  cpp11::sexp list(cpp11::safe[Rf_allocVector](VECSXP, n));
+  cpp11::sexp names(cpp11::safe[Rf_allocVector](STRSXP, n));
+  R_xlen_t i = 0;
+  for (const auto& [name, column] : columns) {
+    SET_VECTOR_ELT(list, i, column);
+    SET_STRING_ELT(names, i, cpp11::safe[Rf_mkCharCE](name, CE_UTF8));
+    ++i;
+  }
+  cpp11::safe[Rf_setAttrib](list, R_NamesSymbol, names);
+  return list;
+}
+
+}  // namespace gridstat::host

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "host/r_api.h"
+
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+#include "season/games_input.h"
+#include "season/league.h"
+
+namespace gridstat::host {
+
+// Typed column readers: views of an R vector's own storage, valid while the
+// vector stays protected (for the duration of one .Call). No reader coerces;
+// another type, R's NULL included, fails with the reader's message.
+std::span<const int> read_integers(SEXP x);
+std::span<const double> read_doubles(SEXP x);
+std::span<const int> read_logicals(SEXP x);
+
+// The first element of list whose name is `name`, or R's NULL.
+SEXP list_element(SEXP list, const char* name);
+
+// The games columns and the league layout of a season list. Routines read the
+// games first and the league second, which fixes the message of a list that is
+// malformed in both.
+GamesInput read_games(SEXP season_list);
+League read_league(SEXP season_list);
+
+// Result writers. write_missing_integers turns kMissing into NA; the plain
+// writers copy every value; write_missing_doubles turns NaN into NA.
+cpp11::sexp write_missing_integers(std::span<const int> values);
+cpp11::sexp write_integers(std::span<const int> values);
+cpp11::sexp write_doubles(std::span<const double> values);
+cpp11::sexp write_missing_doubles(std::span<const double> values);
+
+using NamedColumn = std::pair<const char*, cpp11::sexp>;
+
+// A plain R list of named columns in the given order.
+cpp11::sexp result_list(std::initializer_list<NamedColumn> columns);
+
+}  // namespace gridstat::host

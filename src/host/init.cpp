@@ -1,0 +1,39 @@
+#include "host/r_api.h"
+
+#include "host/call_frame.h"
+#include "host/routines.h"
+
+using gridstat::host::as_int;
+using gridstat::host::call_frame;
+
+// Entry functions, named as registered. Each converts its typed arguments
+// inside the frame, so that a conversion failure is an R error like any other.
+extern "C" {
+
+SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
+  return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
+}
+
+}  // extern "C"
+
+namespace {
+
+// R stores every routine as a DL_FUNC; the detour through void (*)() is the
+// conversion that the compiler accepts for any function type.
+template <class Function>
+DL_FUNC routine(Function* function) {
+  return reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(function));
+}
+
+const R_CallMethodDef call_table[] = {
+    {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {nullptr, nullptr, 0},
+};
+
+}  // namespace
+
+extern "C" void R_init_gridstat(DllInfo* dll) {
+  R_registerRoutines(dll, nullptr, call_table, nullptr, nullptr);
+  R_useDynamicSymbols(dll, FALSE);
+  R_forceSymbols(dll, TRUE);
+}

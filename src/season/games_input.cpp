@@ -1,0 +1,63 @@
+#include "season/games_input.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace gridstat {
+namespace {
+
+bool is_team(int id) { return static_cast<unsigned>(id) < static_cast<unsigned>(kTeams); }
+
+void check_lengths(const GamesInput& input) {
+  const std::size_t n = input.sim.size();
+  bool same = input.type.size() == n && input.away.size() == n && input.home.size() == n &&
+              input.result.size() == n;
+  if (input.has_scores) same = same && input.away_score.size() == n && input.home_score.size() == n;
+  if (!same) throw EngineError("All game columns need the same length");
+}
+
+void check_row(const GamesInput& input, std::size_t i) {
+  const int s = input.sim[i];
+  if (s < 1 || s > input.n_sims) throw EngineError("Invalid season id");
+  if (!is_team(input.away[i])) throw EngineError("Invalid team id");
+  if (input.home[i] == input.away[i] || !is_team(input.home[i])) {
+    throw EngineError("Invalid team id");
+  }
+  if (static_cast<unsigned>(input.type[i]) > static_cast<unsigned>(kFinal)) {
+    throw EngineError("Invalid game type");
+  }
+  if (std::isnan(input.result[i])) throw EngineError("Missing game result");
+}
+
+}  // namespace
+
+GroupedGames group_games(const GamesInput& input) {
+  check_lengths(input);
+  GroupedGames grouped;
+  // A negative n_sims makes this size enormous, so the vector raises the
+  // standard length error, as it does for the cursors below.
+  const auto n_sims = static_cast<std::size_t>(input.n_sims);
+  grouped.offsets.assign(n_sims + 1, 0);
+  const std::size_t n = input.sim.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    check_row(input, i);
+    ++grouped.offsets[input.sim[i]];
+  }
+  std::vector<int> next(n_sims);
+  for (std::size_t s = 0; s < n_sims; ++s) {
+    grouped.offsets[s + 1] += grouped.offsets[s];
+    next[s] = grouped.offsets[s];
+  }
+  grouped.games.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    Game& game = grouped.games[next[input.sim[i] - 1]++];
+    game = {input.away[i], input.home[i], input.type[i], input.result[i], 0.0, 0.0};
+    if (input.has_scores) {
+      game.away_score = input.away_score[i];
+      game.home_score = input.home_score[i];
+    }
+  }
+  return grouped;
+}
+
+}  // namespace gridstat

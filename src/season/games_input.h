@@ -1,0 +1,51 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "season/league.h"
+
+namespace gridstat {
+
+// Game types: 0 regular season, 1 to 3 playoff rounds, 4 the final.
+inline constexpr int kRegularSeason = 0;
+inline constexpr int kFinal = 4;
+
+struct Game {
+  int away = 0;
+  int home = 0;
+  int type = 0;
+  double result = 0.0;  // home points minus away points
+  double away_score = 0.0;
+  double home_score = 0.0;
+};
+
+// The games of every season of one call, as views of the host's columns.
+struct GamesInput {
+  std::span<const int> sim;
+  std::span<const int> type;
+  std::span<const int> away;
+  std::span<const int> home;
+  std::span<const double> result;
+  std::span<const double> away_score;
+  std::span<const double> home_score;
+  bool has_scores = false;  // when false the score columns are not read
+  int n_sims = 0;
+};
+
+// Games ordered by season, each season in input order; the games of season s
+// (1-based) are games[offsets[s - 1]] up to games[offsets[s]].
+struct GroupedGames {
+  std::vector<Game> games;
+  std::vector<int> offsets;
+
+  std::span<const Game> season(int s) const {
+    return std::span<const Game>(games).subspan(offsets[s - 1], offsets[s] - offsets[s - 1]);
+  }
+};
+
+// Validates every game row and groups the rows by season with a stable
+// counting sort. Throws EngineError at the first invalid row.
+GroupedGames group_games(const GamesInput& input);
+
+}  // namespace gridstat

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace gridstat {
+
+// Every random draw of the engine goes through this interface, so that the
+// same ranking code runs on R's generator or on a scripted toss sequence.
+class RandomSource {
+ public:
+  virtual ~RandomSource() = default;
+  // An integer drawn uniformly from 0..n-1; n >= 1.
+  virtual int uniform_index(int n) = 0;
+  // A draw from the standard normal distribution.
+  virtual double normal() = 0;
+};
+
+}  // namespace gridstat

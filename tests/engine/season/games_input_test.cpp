@@ -1,0 +1,161 @@
+#include "season/games_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <ostream>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "support/game_rows.h"
+
+namespace gridstat {
+namespace {
+
+using testing::GameRows;
+
+const int kNa = std::numeric_limits<int>::min();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string grouping_error(const GameRows& rows) {
+  try {
+    group_games(rows.input());
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+struct RowsCase {
+  const char* name;
+  std::function<void(GameRows&)> build;
+  const char* message;  // "" when the input is valid
+
+  friend void PrintTo(const RowsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GroupGamesValidation : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(GroupGamesValidation, ReportsTheFirstFailingTest) {
+  GameRows rows;
+  GetParam().build(rows);
+  EXPECT_EQ(grouping_error(rows), GetParam().message);
+}
+
+const char* kVectorLength = "cannot create std::vector larger than max_size()";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupGamesValidation,
+    ::testing::Values(
+        RowsCase{"empty_three_seasons", [](GameRows& r) { r.n_sims = 3; }, ""},
+        RowsCase{"tie_is_valid", [](GameRows& r) { r.add(1, 0, 1, 0.0); }, ""},
+        RowsCase{"nan_score_accepted",
+                 [](GameRows& r) {
+                   r.add(1, 0, 1, 3.0);
+                   r.has_scores = true;
+                   r.away_score[0] = kNaN;
+                 },
+                 ""},
+        RowsCase{"short_type",
+                 [](GameRows& r) {
+                   r.add(1, 0, 1, 3.0);
+                   r.type.clear();
+                 },
+                 "All game columns need the same length"},
+        RowsCase{"short_score_with_scores",
+                 [](GameRows& r) {
+                   r.add(1, 0, 1, 3.0);
+                   r.has_scores = true;
+                   r.home_score.clear();
+                 },
+                 "All game columns need the same length"},
+        RowsCase{"short_score_without_scores",
+                 [](GameRows& r) {
+                   r.add(1, 0, 1, 3.0);
+                   r.home_score.clear();
+                 },
+                 ""},
+        RowsCase{"season_zero_of_zero",
+                 [](GameRows& r) {
+                   r.n_sims = 0;
+                   r.add(1, 0, 1, 3.0);
+                 },
+                 "Invalid season id"},
+        RowsCase{"season_na", [](GameRows& r) { r.add(kNa, 0, 1, 3.0); }, "Invalid season id"},
+        RowsCase{"season_before_team", [](GameRows& r) { r.add(2, 40, 1, 3.0); },
+                 "Invalid season id"},
+        RowsCase{"away_out_of_range", [](GameRows& r) { r.add(1, 32, 1, 3.0); },
+                 "Invalid team id"},
+        RowsCase{"home_na", [](GameRows& r) { r.add(1, 0, kNa, 3.0); }, "Invalid team id"},
+        RowsCase{"home_equals_away_before_type", [](GameRows& r) { r.add(1, 5, 5, 3.0, 9); },
+                 "Invalid team id"},
+        RowsCase{"type_five", [](GameRows& r) { r.add(1, 0, 1, 3.0, 5); }, "Invalid game type"},
+        RowsCase{"type_negative", [](GameRows& r) { r.add(1, 0, 1, 3.0, -1); },
+                 "Invalid game type"},
+        RowsCase{"type_before_result", [](GameRows& r) { r.add(1, 0, 1, kNaN, kNa); },
+                 "Invalid game type"},
+        RowsCase{"nan_result", [](GameRows& r) { r.add(1, 0, 1, kNaN); }, "Missing game result"},
+        RowsCase{"first_bad_row_wins",
+                 [](GameRows& r) {
+                   r.add(1, 0, 1, kNaN);
+                   r.add(7, 0, 1, 3.0);
+                 },
+                 "Missing game result"},
+        RowsCase{"negative_n_sims_no_games", [](GameRows& r) { r.n_sims = -1; }, kVectorLength},
+        RowsCase{"minus_two_n_sims_with_game",
+                 [](GameRows& r) {
+                   r.n_sims = -2;
+                   r.add(1, 0, 1, 3.0);
+                 },
+                 kVectorLength},
+        RowsCase{"minus_one_n_sims_with_game",
+                 [](GameRows& r) {
+                   r.n_sims = -1;
+                   r.add(1, 0, 1, 3.0);
+                 },
+                 "Invalid season id"},
+        RowsCase{"na_n_sims", [](GameRows& r) { r.n_sims = kNa; }, kVectorLength}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(GroupGames, SortsStablyBySeason) {
+  GameRows rows;
+  rows.n_sims = 3;
+  rows.add(2, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0).add(2, 6, 7, 4.0);
+  const GroupedGames grouped = group_games(rows.input());
+  EXPECT_EQ(grouped.offsets, (std::vector<int>{0, 1, 4, 4}));
+  std::vector<double> order;
+  for (const Game& g : grouped.games) order.push_back(g.result);
+  EXPECT_EQ(order, (std::vector<double>{2.0, 1.0, 3.0, 4.0}));
+  EXPECT_EQ(grouped.season(2).size(), 3u);
+  EXPECT_TRUE(grouped.season(3).empty());
+}
+
+TEST(GroupGames, CopiesScoresOnlyWhenTheyAreUsed) {
+  GameRows rows;
+  rows.add(1, 3, 7, 7.0, 2);
+  rows.away_score[0] = 17.0;
+  rows.home_score[0] = 24.0;
+  const Game without = group_games(rows.input()).games[0];
+  EXPECT_EQ(without.away_score, 0.0);
+  EXPECT_EQ(without.home_score, 0.0);
+  rows.has_scores = true;
+  const Game with = group_games(rows.input()).games[0];
+  EXPECT_EQ(with.away, 3);
+  EXPECT_EQ(with.home, 7);
+  EXPECT_EQ(with.type, 2);
+  EXPECT_EQ(with.away_score, 17.0);
+  EXPECT_EQ(with.home_score, 24.0);
+}
+
+TEST(GroupGames, EmptyInputGivesEmptySeasons) {
+  GameRows rows;
+  rows.n_sims = 3;
+  const GroupedGames grouped = group_games(rows.input());
+  EXPECT_EQ(grouped.offsets, (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_TRUE(grouped.games.empty());
+}
+
+}  // namespace
+}  // namespace gridstat

@@ -1,0 +1,4 @@
+library(testthat)
+library(gridstat)
+
+test_check("gridstat")
