@@ -13,6 +13,11 @@ bool is_whole_int(double value) {
          value <= std::numeric_limits<int>::max();
 }
 
+SEXP as_typed(SEXP x, int type) {
+  if (TYPEOF(x) != type) throw cpp11::type_error(type, TYPEOF(x));
+  return x;
+}
+
 }  // namespace
 
 int as_int(SEXP x) {
@@ -32,6 +37,10 @@ bool as_bool(SEXP x) {
   if (Rf_isLogical(x) && Rf_xlength(x) == 1) return LOGICAL_ELT(x, 0) == 1;
   throw std::length_error("Expected single logical value");
 }
+
+SEXP as_list(SEXP x) { return as_typed(x, VECSXP); }
+SEXP as_integers(SEXP x) { return as_typed(x, INTSXP); }
+SEXP as_logicals(SEXP x) { return as_typed(x, LGLSXP); }
 
 std::function<void()> interrupt_callback() {
   return [] { cpp11::safe[R_CheckUserInterrupt](); };

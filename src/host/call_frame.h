@@ -41,6 +41,12 @@ SEXP call_frame(Body&& body) noexcept {
 int as_int(SEXP x);
 bool as_bool(SEXP x);
 
+// Typed vector arguments: the object itself, or the binding library's type
+// error naming the expected and the actual R type.
+SEXP as_list(SEXP x);
+SEXP as_integers(SEXP x);
+SEXP as_logicals(SEXP x);
+
 // Checks for a user interrupt; an interrupt unwinds through the engine as a
 // cpp11::unwind_exception that call_frame resumes.
 std::function<void()> interrupt_callback();

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "season/games_input.h"
+#include "season/league.h"
+
+namespace gridstat {
+
+template <class T>
+using TeamArray = std::array<T, kTeams>;
+template <class T>
+using TeamTable = std::array<std::array<T, kTeams>, kTeams>;
+
+// Every aggregate of one season that the rankings and the clinching analysis
+// read. Records count half-wins (2 a win, 1 a tie, 0 a loss) so that every
+// percentage stays an exact fraction. A fixed-size value: drivers keep one
+// and rebuild it for each season without allocating.
+struct SeasonData {
+  TeamArray<int> games{};
+  TeamArray<int> half_wins{};
+  TeamArray<int> wins{};
+  TeamArray<int> losses{};
+  TeamArray<int> ties{};
+  TeamArray<int> division_games{};
+  TeamArray<int> division_half_wins{};
+  TeamArray<int> conference_games{};  // division games included
+  TeamArray<int> conference_half_wins{};
+  TeamArray<double> conference_net_points{};
+  TeamArray<double> points_for{};
+  TeamArray<double> points_against{};
+  TeamArray<int> victory_half_wins{};  // strength of victory: half-wins of beaten opponents
+  TeamArray<int> victory_games{};
+  TeamArray<int> schedule_half_wins{};  // strength of schedule: half-wins of all opponents
+  TeamArray<int> schedule_games{};
+  TeamArray<int> conference_points_rank{};  // combined points rank; 0 without games
+  TeamArray<int> league_points_rank{};
+  TeamArray<int> exit{};  // highest playoff round played, 5 for the champion
+  TeamTable<int> games_vs{};
+  TeamTable<int> half_wins_vs{};
+  TeamTable<double> net_points_vs{};
+  bool regular_season_done = true;
+
+  // Replaces the whole content with the aggregates of one season's games.
+  // Without real scores every side scores 3 points, so that points against
+  // still carry the margins.
+  void build(std::span<const Game> season_games, const League& league, bool use_scores,
+             bool done);
+
+  // True when every team has played at least one regular-season game.
+  bool all_played() const;
+};
+
+}  // namespace gridstat
