@@ -1,6 +1,7 @@
 #include "host/r_api.h"
 
 #include "host/call_frame.h"
+#include "host/registration.h"
 #include "host/routines.h"
 
 using gridstat::host::as_int;
@@ -32,7 +33,7 @@ const R_CallMethodDef call_table[] = {
 
 }  // namespace
 
-extern "C" void R_init_gridstat(DllInfo* dll) {
+void gridstat::host::register_routines(DllInfo* dll) {
   R_registerRoutines(dll, nullptr, call_table, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
   R_forceSymbols(dll, TRUE);

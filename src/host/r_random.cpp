@@ -2,8 +2,6 @@
 
 #include "host/r_api.h"
 
-
-
 namespace gridstat::host {
 
 RRandom::RRandom() { cpp11::safe[GetRNGstate](); }

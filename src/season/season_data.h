@@ -45,8 +45,7 @@ struct SeasonData {
   // Replaces the whole content with the aggregates of one season's games.
   // Without real scores every side scores 3 points, so that points against
   // still carry the margins.
-  void build(std::span<const Game> season_games, const League& league, bool use_scores,
-             bool done);
+  void build(std::span<const Game> season_games, const League& league, bool use_scores, bool done);
 
   // True when every team has played at least one regular-season game.
   bool all_played() const;
