@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <map>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "rating/team_lookup.h"
+
+namespace gridstat {
+namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+struct Rows {
+  std::vector<int> seasons, teams;
+
+  Rows& add(int season, int team) {
+    seasons.push_back(season);
+    teams.push_back(team);
+    return *this;
+  }
+
+  // The first usable row of every pair.
+  std::map<std::pair<int, int>, int> first_rows() const {
+    std::map<std::pair<int, int>, int> first;
+    for (std::size_t i = 0; i < seasons.size(); ++i) {
+      if (seasons[i] != kNaInteger && teams[i] >= 0) {
+        first.try_emplace({seasons[i], teams[i]}, static_cast<int>(i));
+      }
+    }
+    return first;
+  }
+};
+
+void expect_first_rows(const Rows& rows, const TeamLookup& lookup, const std::vector<int>& seasons,
+                       const std::vector<int>& teams) {
+  const auto first = rows.first_rows();
+  for (int s : seasons) {
+    for (int t : teams) {
+      const auto found = first.find({s, t});
+      const int expected = found == first.end() ? -1 : found->second;
+      ASSERT_EQ(lookup.row(s, t), expected) << "season " << s << " team " << t;
+    }
+  }
+}
+
+// Rows with duplicates, NA seasons and negative teams, and queries inside and
+// around the ranges they cover.
+TEST(TeamLookup, TableAndHashMapGiveTheFirstUsableRow) {
+  std::mt19937 gen(7);
+  Rows rows;
+  for (int i = 0; i < 600; ++i) {
+    const int season = gen() % 10 == 0 ? kNaInteger : static_cast<int>(gen() % 12) - 3;
+    const int team = static_cast<int>(gen() % 40) - 4;
+    rows.add(season, team);
+  }
+  std::vector<int> seasons{kNaInteger, kNaInteger + 1, kIntMax};
+  for (int s = -6; s <= 12; ++s) seasons.push_back(s);
+  std::vector<int> teams{kIntMax};
+  for (int t = -5; t <= 40; ++t) teams.push_back(t);
+
+  const TeamLookup table(rows.seasons, rows.teams, TeamLookup::Storage::kDense);
+  const TeamLookup map(rows.seasons, rows.teams, TeamLookup::Storage::kHash);
+  ASSERT_TRUE(table.dense());
+  ASSERT_FALSE(map.dense());
+  expect_first_rows(rows, table, seasons, teams);
+  expect_first_rows(rows, map, seasons, teams);
+}
+
+// Many seasons share each stretch of hash slots, so entries are pushed past
+// their home slot, often into the slot where an absent team of the same
+// season would start its search.
+TEST(TeamLookup, CrowdedSeasonsProbePastEachOther) {
+  Rows rows;
+  for (int s = 0; s < 1000; ++s) {
+    for (int t = 0; t < 32; t += 2) rows.add(s * 7919, t);
+  }
+  rows.add(7919, 4).add(0, 30);
+  std::vector<int> seasons{-7919, 1};
+  for (int s = 0; s <= 1000; ++s) seasons.push_back(s * 7919);
+  std::vector<int> teams;
+  for (int t = -1; t <= 33; ++t) teams.push_back(t);
+  for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
+    const TeamLookup map(rows.seasons, rows.teams, storage);
+    ASSERT_FALSE(map.dense());
+    expect_first_rows(rows, map, seasons, teams);
+  }
+}
+
+TEST(TeamLookup, ExtremeKeysTakeTheHashMap) {
+  Rows rows;
+  rows.add(kNaInteger + 1, kIntMax).add(kIntMax, 0).add(kIntMax, kIntMax).add(kNaInteger + 1, 3);
+  const TeamLookup lookup(rows.seasons, rows.teams);
+  EXPECT_FALSE(lookup.dense());
+  expect_first_rows(rows, lookup, {kNaInteger, kNaInteger + 1, -1, 0, kIntMax - 1, kIntMax},
+                    {-1, 0, 3, kIntMax - 1, kIntMax});
+}
+
+TEST(TeamLookup, NoUsableRowFindsNothing) {
+  Rows rows;
+  rows.add(kNaInteger, 0).add(1, -1);
+  for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
+    const TeamLookup lookup(rows.seasons, rows.teams, storage);
+    expect_first_rows(rows, lookup, {kNaInteger, 0, 1}, {-1, 0, 1});
+  }
+  const TeamLookup empty({}, {});
+  EXPECT_EQ(empty.row(1, 0), -1);
+}
+
+// The table may hold up to 4 cells per row plus 1024.
+TEST(TeamLookup, TableWithinTheBoundHashMapBeyond) {
+  for (int top_team : {1031, 1032}) {
+    Rows rows;
+    rows.add(1, 0).add(1, top_team);
+    const TeamLookup lookup(rows.seasons, rows.teams);
+    EXPECT_EQ(lookup.dense(), top_team + 1 <= 4 * 2 + 1024) << top_team;
+    EXPECT_EQ(lookup.row(1, top_team), 1);
+  }
+  Rows seasons;
+  seasons.add(5, 0).add(5 + 1031, 0);
+  EXPECT_TRUE(TeamLookup(seasons.seasons, seasons.teams).dense());
+  seasons.seasons[1] = 5 + 1032;
+  EXPECT_FALSE(TeamLookup(seasons.seasons, seasons.teams).dense());
+}
+
+}  // namespace
+}  // namespace gridstat
