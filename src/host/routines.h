@@ -6,6 +6,9 @@ namespace gridstat::host {
 
 // The routines behind the registered .Call entries. Each receives arguments
 // already converted by its entry function and returns the R result.
+SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
+                     SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
+SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
 
 }  // namespace gridstat::host
