@@ -18,17 +18,18 @@ void negate(std::array<TieValue, kTeams>& values, int count) {
   }
 }
 
-// The teams of the group whose value equals the best value, in group order.
-TeamSet best_teams(const TeamSet& group, const std::array<TieValue, kTeams>& values) {
+// Keeps the teams of the group whose value equals the best value, in group
+// order, and returns how many there are.
+int keep_best(TeamSet& group, const std::array<TieValue, kTeams>& values) {
   TieValue best = values[0];
   for (int i = 1; i < group.size(); ++i) {
     if (better(values[i], best)) best = values[i];
   }
-  TeamSet survivors;
+  int kept = 0;
   for (int i = 0; i < group.size(); ++i) {
-    if (values[i] == best) survivors.add(group[i]);
+    if (values[i] == best) group[kept++] = group[i];
   }
-  return survivors;
+  return kept;
 }
 
 }  // namespace
@@ -43,14 +44,13 @@ Pick pick_first(const SeasonData& season, const TeamSet& group, TieProcedure pro
     if (entry.depth > depth) continue;
     if (!step_values(season, current, entry.step, procedure, values)) continue;
     if (procedure == TieProcedure::kInterconference) negate(values, current.size());
-    const TeamSet survivors = best_teams(current, values);
-    if (survivors.size() == 1) {
-      return {survivors[0], 10 * static_cast<int>(entry.step) + current.size()};
-    }
+    const int size = current.size();
+    const int kept = keep_best(current, values);
+    if (kept == 1) return {current[0], 10 * static_cast<int>(entry.step) + size};
     // A strict reduction starts the procedure again with the smaller group,
     // whose common opponents and head-to-head games may differ.
-    if (survivors.size() < current.size()) {
-      current = survivors;
+    if (kept < size) {
+      current.count = kept;
       i = 0;
     }
   }

@@ -19,6 +19,7 @@ struct ConferenceRanking {
   int depth;
   RandomSource& random;
   RankResult& result;
+  std::array<TieValue, kTeams> records = record_values(season);
 
   // One team per division of the group: the one no division rival of the
   // group outranks, in group order.
@@ -54,18 +55,18 @@ struct ConferenceRanking {
 
   // Ranks one sorted list whose places start after `offset`.
   void rank_list(TeamSet& list, int offset) {
-    sort_teams(list, [&](int a, int b) { return record_before(season, a, b); });
+    sort_teams(list, [&](int a, int b) { return better(records[a], records[b]); });
     for_each_tie_group(
-        list, [&](int a, int b) { return records_equal(season, a, b); },
-        [&](int p, const TeamSet& group) {
+        list, [&](int a, int b) { return records[a] == records[b]; },
+        [&](int p, std::span<const int> run) {
           const int first = p + offset + 1;
           if (first > seeds) return;
-          if (group.size() == 1) {
-            result.rank[group[0]] = first;
+          if (run.size() == 1) {
+            result.rank[run[0]] = first;
           } else if (depth < 1) {
-            place_in_random_order(group, first, random, result);
+            place_in_random_order(team_set_of(run), first, random, result);
           } else {
-            break_tie(group, first);
+            break_tie(team_set_of(run), first);
           }
         });
   }
@@ -78,16 +79,17 @@ RankResult rank_conferences(const SeasonData& season, const League& league,
                             RandomSource& random) {
   RankResult result;
   ConferenceRanking ranking{season, league, division_ranks, seeds, depth, random, result};
+  std::array<TeamSet, kConferences> winners;
+  std::array<TeamSet, kConferences> others;
+  for (int t = 0; t < kTeams; ++t) {
+    const int c = league.team_conference[t];
+    if (season.games[t] == 0 || static_cast<unsigned>(c) >= kConferences) continue;
+    (division_ranks[t] == 1 ? winners : others)[c].add(t);
+  }
+  // The others' places start at 5 however many division winners have games.
   for (int c = 0; c < kConferences; ++c) {
-    TeamSet winners;
-    TeamSet others;
-    for (int t = 0; t < kTeams; ++t) {
-      if (league.team_conference[t] != c || season.games[t] == 0) continue;
-      (division_ranks[t] == 1 ? winners : others).add(t);
-    }
-    // The others' places start at 5 however many division winners have games.
-    ranking.rank_list(winners, 0);
-    ranking.rank_list(others, kDivisionsPerConference);
+    ranking.rank_list(winners[c], 0);
+    ranking.rank_list(others[c], kDivisionsPerConference);
   }
   return result;
 }

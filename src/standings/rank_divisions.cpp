@@ -29,21 +29,23 @@ void break_division_tie(const SeasonData& season, TeamSet group, int first, int 
 RankResult rank_divisions(const SeasonData& season, const League& league, int depth,
                           RandomSource& random) {
   RankResult result;
-  for (int d = 0; d < kDivisions; ++d) {
-    TeamSet teams;
-    for (int t = 0; t < kTeams; ++t) {
-      if (league.team_division[t] == d && season.games[t] > 0) teams.add(t);
-    }
-    sort_teams(teams, [&](int a, int b) { return record_before(season, a, b); });
+  const auto records = record_values(season);
+  std::array<TeamSet, kDivisions> divisions;
+  for (int t = 0; t < kTeams; ++t) {
+    const int d = league.team_division[t];
+    if (season.games[t] > 0 && static_cast<unsigned>(d) < kDivisions) divisions[d].add(t);
+  }
+  for (TeamSet& teams : divisions) {
+    sort_teams(teams, [&](int a, int b) { return better(records[a], records[b]); });
     for_each_tie_group(
-        teams, [&](int a, int b) { return records_equal(season, a, b); },
-        [&](int p, const TeamSet& group) {
-          if (group.size() == 1) {
-            result.rank[group[0]] = p + 1;
+        teams, [&](int a, int b) { return records[a] == records[b]; },
+        [&](int p, std::span<const int> run) {
+          if (run.size() == 1) {
+            result.rank[run[0]] = p + 1;
           } else if (depth < 1) {
-            place_in_random_order(group, p + 1, random, result);
+            place_in_random_order(team_set_of(run), p + 1, random, result);
           } else {
-            break_division_tie(season, group, p + 1, depth, random, result);
+            break_division_tie(season, team_set_of(run), p + 1, depth, random, result);
           }
         });
   }

@@ -18,14 +18,23 @@ struct DraftRanking {
   int depth;
   RandomSource& random;
   RankResult& result;
+  std::array<TieValue, kTeams> records = record_values(season);
+  std::array<TieValue, kTeams> schedules = schedule_strengths(season);
+
+  static std::array<TieValue, kTeams> schedule_strengths(const SeasonData& season) {
+    std::array<TieValue, kTeams> values;
+    for (int t = 0; t < kTeams; ++t) {
+      values[t] = share(season.schedule_half_wins[t], season.schedule_games[t]);
+    }
+    return values;
+  }
 
   // Negative when a picks before b, 0 when they are draft-equal.
   int compare_order(int a, int b) const {
     if (exit[a] != exit[b]) return exit[a] < exit[b] ? -1 : 1;
-    const int record = compare(record_value(season, a), record_value(season, b));
+    const int record = compare(records[a], records[b]);
     if (record != 0) return record;
-    return compare(share(season.schedule_half_wins[a], season.schedule_games[a]),
-                   share(season.schedule_half_wins[b], season.schedule_games[b]));
+    return compare(schedules[a], schedules[b]);
   }
 
   // The conference's team of the group with the worst conference rank, the
@@ -89,13 +98,13 @@ RankResult rank_draft(const SeasonData& season, const League& league,
   sort_teams(teams, [&](int a, int b) { return ranking.compare_order(a, b) < 0; });
   for_each_tie_group(
       teams, [&](int a, int b) { return ranking.compare_order(a, b) == 0; },
-      [&](int p, const TeamSet& group) {
-        if (group.size() == 1) {
-          result.rank[group[0]] = p + 1;
+      [&](int p, std::span<const int> run) {
+        if (run.size() == 1) {
+          result.rank[run[0]] = p + 1;
         } else if (depth < 1) {
-          place_in_random_order(group, p + 1, random, result);
+          place_in_random_order(team_set_of(run), p + 1, random, result);
         } else {
-          ranking.break_tie(group, p + 1);
+          ranking.break_tie(team_set_of(run), p + 1);
         }
       });
   return result;

@@ -98,7 +98,9 @@ StandingsRows compute_standings(const GamesInput& games, const League& league,
                                 const StandingsOptions& options, RandomSource& random,
                                 const std::function<void()>& check_interrupt) {
   check_league(league);
-  const GroupedGames grouped = group_games(games);
+  // Seasons are gathered one at a time into one buffer: a copy of every game
+  // at once would cost more than ranking them.
+  const SeasonRows index = index_games(games);
   if (options.season_status.size() != static_cast<std::size_t>(games.n_sims)) {
     throw EngineError("Need one regular season status per season");
   }
@@ -106,9 +108,11 @@ StandingsRows compute_standings(const GamesInput& games, const League& league,
   StandingsRows rows;
   rows.reserve(static_cast<std::size_t>(games.n_sims) * kTeams);
   SeasonData season;
+  std::vector<Game> season_games;
   for (int s = 1; s <= games.n_sims; ++s) {
     if (s % kInterruptEvery == 0) check_interrupt();
-    season.build(grouped.season(s), league, games.has_scores, options.season_status[s - 1] != 0);
+    index.gather(games, s, season_games);
+    season.build(season_games, league, games.has_scores, options.season_status[s - 1] != 0);
     const SeasonRanks ranks = rank_season(season, league, options, seed_limit, random);
     append_season(rows, s, season, league, ranks, seed_limit);
   }

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <ostream>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -86,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"season_na", [](GameRows& r) { r.add(kNa, 0, 1, 3.0); }, "Invalid season id"},
         RowsCase{"season_before_team", [](GameRows& r) { r.add(2, 40, 1, 3.0); },
                  "Invalid season id"},
-        RowsCase{"away_out_of_range", [](GameRows& r) { r.add(1, 32, 1, 3.0); },
-                 "Invalid team id"},
+        RowsCase{"away_out_of_range", [](GameRows& r) { r.add(1, 32, 1, 3.0); }, "Invalid team id"},
         RowsCase{"home_na", [](GameRows& r) { r.add(1, 0, kNa, 3.0); }, "Invalid team id"},
         RowsCase{"home_equals_away_before_type", [](GameRows& r) { r.add(1, 5, 5, 3.0, 9); },
                  "Invalid team id"},
@@ -155,6 +154,51 @@ TEST(GroupGames, EmptyInputGivesEmptySeasons) {
   const GroupedGames grouped = group_games(rows.input());
   EXPECT_EQ(grouped.offsets, (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(grouped.games.empty());
+}
+
+}  // namespace
+}  // namespace gridstat
+
+namespace gridstat {
+namespace {
+
+std::vector<double> gathered_results(const GameRows& rows, int s) {
+  const GamesInput input = rows.input();
+  std::vector<Game> buffer{Game{}};  // gather replaces what the buffer held
+  index_games(input).gather(input, s, buffer);
+  std::vector<double> results;
+  for (const Game& g : buffer) results.push_back(g.result);
+  return results;
+}
+
+TEST(IndexGames, GathersEachSeasonAsGroupGamesStoresIt) {
+  GameRows rows;
+  rows.n_sims = 3;
+  rows.has_scores = true;
+  rows.add(2, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0, 1).add(2, 6, 7, 4.0);
+  rows.away_score[2] = 17.0;
+  const SeasonRows index = index_games(rows.input());
+  EXPECT_EQ(index.offsets, (std::vector<int>{0, 1, 4, 4}));
+  EXPECT_EQ(index.rows, (std::vector<int>{1, 0, 2, 3}));
+  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{2.0}));
+  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{1.0, 3.0, 4.0}));
+  EXPECT_TRUE(gathered_results(rows, 3).empty());
+  const GroupedGames grouped = group_games(rows.input());
+  std::vector<Game> buffer;
+  index.gather(rows.input(), 2, buffer);
+  ASSERT_EQ(buffer.size(), 3u);
+  EXPECT_EQ(buffer[1].type, grouped.games[2].type);
+  EXPECT_EQ(buffer[1].away_score, 17.0);
+  EXPECT_EQ(buffer[1].home, 5);
+}
+
+TEST(IndexGames, InputInSeasonOrderNeedsNoRowIndex) {
+  GameRows rows;
+  rows.n_sims = 2;
+  rows.add(1, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0);
+  EXPECT_TRUE(index_games(rows.input()).rows.empty());
+  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{3.0}));
 }
 
 }  // namespace
