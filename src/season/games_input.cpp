@@ -7,9 +7,7 @@
 namespace gridstat {
 namespace {
 
-bool is_team(int id) {
-  return static_cast<unsigned>(id) < static_cast<unsigned>(kTeams);
-}
+bool is_team(int id) { return static_cast<unsigned>(id) < static_cast<unsigned>(kTeams); }
 
 void check_lengths(const GamesInput& input) {
   const std::size_t n = input.sim.size();

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <functional>
-#include <limits>
 #include <ostream>
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         RowsCase{"season_na", [](GameRows& r) { r.add(kNa, 0, 1, 3.0); }, "Invalid season id"},
         RowsCase{"season_before_team", [](GameRows& r) { r.add(2, 40, 1, 3.0); },
                  "Invalid season id"},
-        RowsCase{"away_out_of_range", [](GameRows& r) { r.add(1, 32, 1, 3.0); }, "Invalid team id"},
+        RowsCase{"away_out_of_range", [](GameRows& r) { r.add(1, 32, 1, 3.0); },
+                 "Invalid team id"},
         RowsCase{"home_na", [](GameRows& r) { r.add(1, 0, kNa, 3.0); }, "Invalid team id"},
         RowsCase{"home_equals_away_before_type", [](GameRows& r) { r.add(1, 5, 5, 3.0, 9); },
                  "Invalid team id"},

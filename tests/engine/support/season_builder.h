@@ -11,9 +11,7 @@ namespace gridstat::testing {
 
 // Game lines for fixtures: a regular-season game with its home margin, one
 // with real scores, and a playoff game of a given round.
-inline Game game(int away, int home, double result) {
-  return {away, home, 0, result, 0.0, 0.0};
-}
+inline Game game(int away, int home, double result) { return {away, home, 0, result, 0.0, 0.0}; }
 inline Game scored(int away, int home, double away_score, double home_score) {
   return {away, home, 0, home_score - away_score, away_score, home_score};
 }
