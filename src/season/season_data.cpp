@@ -40,17 +40,20 @@ void add_records(SeasonData& s, const League& league) {
     int division_half_wins = 0;
     int conference_games = 0;
     int conference_half_wins = 0;
+    // All-ones masks instead of conditions keep the loop free of branches.
     for (int o = 0; o < kTeams; ++o) {
       const int g = s.games_vs[t][o];
       const int h = s.half_wins_vs[t][o];
-      const bool same_division = league.team_division[o] == league.team_division[t];
-      const bool same_conference = league.team_conference[o] == league.team_conference[t];
+      const int same_division =
+          -static_cast<int>(league.team_division[o] == league.team_division[t]);
+      const int same_conference =
+          -static_cast<int>(league.team_conference[o] == league.team_conference[t]);
       games += g;
       half_wins += h;
-      division_games += same_division ? g : 0;
-      division_half_wins += same_division ? h : 0;
-      conference_games += same_conference ? g : 0;
-      conference_half_wins += same_conference ? h : 0;
+      division_games += g & same_division;
+      division_half_wins += h & same_division;
+      conference_games += g & same_conference;
+      conference_half_wins += h & same_conference;
     }
     s.games[t] = games;
     s.half_wins[t] = half_wins;
