@@ -8,6 +8,9 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
+SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
+                     SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
+SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
 
 }  // namespace gridstat::host

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 namespace gridstat {
 namespace {
@@ -29,34 +30,60 @@ void check_row(const GamesInput& input, std::size_t i) {
   if (std::isnan(input.result[i])) throw EngineError("Missing game result");
 }
 
+Game game_at(const GamesInput& input, std::size_t i) {
+  Game game{input.away[i], input.home[i], input.type[i], input.result[i], 0.0, 0.0};
+  if (input.has_scores) {
+    game.away_score = input.away_score[i];
+    game.home_score = input.home_score[i];
+  }
+  return game;
+}
+
 }  // namespace
 
-GroupedGames group_games(const GamesInput& input) {
+SeasonRows index_games(const GamesInput& input) {
   check_lengths(input);
-  GroupedGames grouped;
+  SeasonRows index;
   // A negative n_sims makes this size enormous, so the vector raises the
   // standard length error, as it does for the cursors below.
   const auto n_sims = static_cast<std::size_t>(input.n_sims);
-  grouped.offsets.assign(n_sims + 1, 0);
+  index.offsets.assign(n_sims + 1, 0);
   const std::size_t n = input.sim.size();
+  bool in_order = true;
   for (std::size_t i = 0; i < n; ++i) {
     check_row(input, i);
-    ++grouped.offsets[input.sim[i]];
+    ++index.offsets[input.sim[i]];
+    in_order = in_order && (i == 0 || input.sim[i - 1] <= input.sim[i]);
   }
   std::vector<int> next(n_sims);
   for (std::size_t s = 0; s < n_sims; ++s) {
-    grouped.offsets[s + 1] += grouped.offsets[s];
-    next[s] = grouped.offsets[s];
+    index.offsets[s + 1] += index.offsets[s];
+    next[s] = index.offsets[s];
   }
-  grouped.games.resize(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    Game& game = grouped.games[next[input.sim[i] - 1]++];
-    game = {input.away[i], input.home[i], input.type[i], input.result[i], 0.0, 0.0};
-    if (input.has_scores) {
-      game.away_score = input.away_score[i];
-      game.home_score = input.home_score[i];
-    }
+  if (!in_order) {
+    index.rows.resize(n);
+    for (std::size_t i = 0; i < n; ++i) index.rows[next[input.sim[i] - 1]++] = static_cast<int>(i);
   }
+  return index;
+}
+
+void SeasonRows::gather(const GamesInput& input, int s, std::vector<Game>& buffer) const {
+  const int first = offsets[s - 1];
+  buffer.resize(static_cast<std::size_t>(offsets[s] - first));
+  for (std::size_t k = 0; k < buffer.size(); ++k) {
+    const std::size_t row = first + k;
+    buffer[k] = game_at(input, rows.empty() ? row : static_cast<std::size_t>(rows[row]));
+  }
+}
+
+GroupedGames group_games(const GamesInput& input) {
+  SeasonRows index = index_games(input);
+  GroupedGames grouped;
+  grouped.games.resize(input.sim.size());
+  for (std::size_t k = 0; k < grouped.games.size(); ++k) {
+    grouped.games[k] = game_at(input, index.rows.empty() ? k : index.rows[k]);
+  }
+  grouped.offsets = std::move(index.offsets);
   return grouped;
 }
 

@@ -44,8 +44,23 @@ struct GroupedGames {
   }
 };
 
-// Validates every game row and groups the rows by season with a stable
+// Where the games of each season lie in the input, for callers that walk the
+// seasons one at a time: copying every game at once costs more than ranking
+// them when the input holds many thousands of seasons.
+struct SeasonRows {
+  std::vector<int> offsets;  // as in GroupedGames
+  std::vector<int> rows;     // input rows ordered by season; empty when the input already is
+
+  // Replaces the content of buffer with the games of season s (1-based), in
+  // input order, as group_games would store them.
+  void gather(const GamesInput& input, int s, std::vector<Game>& buffer) const;
+};
+
+// Validates every game row and indexes the rows by season with a stable
 // counting sort. Throws EngineError at the first invalid row.
+SeasonRows index_games(const GamesInput& input);
+
+// The same validation, with the games copied out grouped by season.
 GroupedGames group_games(const GamesInput& input);
 
 }  // namespace gridstat

@@ -158,3 +158,48 @@ TEST(GroupGames, EmptyInputGivesEmptySeasons) {
 
 }  // namespace
 }  // namespace gridstat
+
+namespace gridstat {
+namespace {
+
+std::vector<double> gathered_results(const GameRows& rows, int s) {
+  const GamesInput input = rows.input();
+  std::vector<Game> buffer{Game{}};  // gather replaces what the buffer held
+  index_games(input).gather(input, s, buffer);
+  std::vector<double> results;
+  for (const Game& g : buffer) results.push_back(g.result);
+  return results;
+}
+
+TEST(IndexGames, GathersEachSeasonAsGroupGamesStoresIt) {
+  GameRows rows;
+  rows.n_sims = 3;
+  rows.has_scores = true;
+  rows.add(2, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0, 1).add(2, 6, 7, 4.0);
+  rows.away_score[2] = 17.0;
+  const SeasonRows index = index_games(rows.input());
+  EXPECT_EQ(index.offsets, (std::vector<int>{0, 1, 4, 4}));
+  EXPECT_EQ(index.rows, (std::vector<int>{1, 0, 2, 3}));
+  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{2.0}));
+  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{1.0, 3.0, 4.0}));
+  EXPECT_TRUE(gathered_results(rows, 3).empty());
+  const GroupedGames grouped = group_games(rows.input());
+  std::vector<Game> buffer;
+  index.gather(rows.input(), 2, buffer);
+  ASSERT_EQ(buffer.size(), 3u);
+  EXPECT_EQ(buffer[1].type, grouped.games[2].type);
+  EXPECT_EQ(buffer[1].away_score, 17.0);
+  EXPECT_EQ(buffer[1].home, 5);
+}
+
+TEST(IndexGames, InputInSeasonOrderNeedsNoRowIndex) {
+  GameRows rows;
+  rows.n_sims = 2;
+  rows.add(1, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0);
+  EXPECT_TRUE(index_games(rows.input()).rows.empty());
+  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{3.0}));
+}
+
+}  // namespace
+}  // namespace gridstat

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/full_season.h"
+#include "support/game_rows.h"
 #include "support/season_builder.h"
 
 namespace gridstat {
@@ -101,6 +103,78 @@ TEST(SeasonData, RebuildForgetsThePreviousSeason) {
   EXPECT_EQ(s.games[0], 0);
   EXPECT_EQ(s.games_vs[0][1], 0);
   EXPECT_TRUE(s.regular_season_done);
+}
+
+}  // namespace
+}  // namespace gridstat
+
+namespace gridstat {
+namespace {
+
+// Every field of a full season with ties against a plain count over the
+// games, one team at a time.
+TEST(SeasonData, FullSeasonMatchesAGameByGameCount) {
+  testing::GameRows rows;
+  testing::add_full_season(rows, 1, 17, 5);
+  rows.add(1, 3, 9, 0.0);  // and a tie between two teams of one conference
+  const GroupedGames grouped = group_games(rows.input());
+  const League league = testing::standard_league();
+  SeasonData s;
+  s.build(grouped.season(1), league, false, true);
+  for (int t = 0; t < kTeams; ++t) {
+    int games = 0, wins = 0, losses = 0, ties = 0, division_games = 0, division_half_wins = 0;
+    int conference_games = 0, conference_half_wins = 0;
+    int victory_half_wins = 0, victory_games = 0, schedule_half_wins = 0, schedule_games = 0;
+    double conference_net = 0.0, against = 0.0;
+    for (const Game& g : grouped.games) {
+      if (g.home != t && g.away != t) continue;
+      const int o = g.home == t ? g.away : g.home;
+      const double margin = g.home == t ? g.result : -g.result;
+      const int value = margin > 0 ? 2 : (margin == 0 ? 1 : 0);
+      ++games;
+      wins += margin > 0;
+      losses += margin < 0;
+      ties += margin == 0;
+      if (league.team_division[o] == league.team_division[t]) {
+        ++division_games;
+        division_half_wins += value;
+      }
+      if (league.team_conference[o] == league.team_conference[t]) {
+        ++conference_games;
+        conference_half_wins += value;
+        conference_net += margin;
+      }
+      against += 3.0 - margin;
+      schedule_half_wins += s.half_wins[o];
+      schedule_games += s.games[o];
+      if (margin > 0) {
+        victory_half_wins += s.half_wins[o];
+        victory_games += s.games[o];
+      }
+    }
+    EXPECT_EQ(s.games[t], games) << t;
+    EXPECT_EQ(s.wins[t], wins) << t;
+    EXPECT_EQ(s.losses[t], losses) << t;
+    EXPECT_EQ(s.ties[t], ties) << t;
+    EXPECT_EQ(s.half_wins[t], 2 * wins + ties) << t;
+    EXPECT_EQ(s.division_games[t], division_games) << t;
+    EXPECT_EQ(s.division_half_wins[t], division_half_wins) << t;
+    EXPECT_EQ(s.conference_games[t], conference_games) << t;
+    EXPECT_EQ(s.conference_half_wins[t], conference_half_wins) << t;
+    EXPECT_EQ(s.conference_net_points[t], conference_net) << t;
+    EXPECT_EQ(s.points_for[t], 3.0 * games) << t;
+    EXPECT_EQ(s.points_against[t], against) << t;
+    EXPECT_EQ(s.victory_half_wins[t], victory_half_wins) << t;
+    EXPECT_EQ(s.victory_games[t], victory_games) << t;
+    EXPECT_EQ(s.schedule_half_wins[t], schedule_half_wins) << t;
+    EXPECT_EQ(s.schedule_games[t], schedule_games) << t;
+    for (int o = 0; o < kTeams; ++o) {
+      EXPECT_EQ(s.games_vs[t][o], s.games_vs[o][t]);
+      EXPECT_EQ(s.half_wins_vs[t][o] + s.half_wins_vs[o][t], 2 * s.games_vs[t][o]);
+      EXPECT_EQ(s.net_points_vs[t][o], -s.net_points_vs[o][t]);
+    }
+  }
+  EXPECT_GT(s.ties[3], 0);
 }
 
 }  // namespace
