@@ -218,5 +218,20 @@ TEST(ClinchingStatus, GroupChecksCountEveryProvedAnswer) {
   EXPECT_EQ(rows.group_checks_incomplete, 0);
 }
 
+TEST(ClinchingStatus, InterruptIsAskedEverySeasonAndCanAbandonTheCall) {
+  Call call;
+  call.played.n_sims = call.open.n_sims = 3;
+  call.seeds = {7, 7, 7};
+  call.options.seeds = call.seeds;
+  int asked = 0;
+  compute_clinching_status(call.played.input(), call.open.input(), call.league, call.options,
+                           [&] { ++asked; });
+  EXPECT_EQ(asked, 3);
+  struct Interrupted {};
+  EXPECT_THROW(compute_clinching_status(call.played.input(), call.open.input(), call.league,
+                                        call.options, [] { throw Interrupted{}; }),
+               Interrupted);
+}
+
 }  // namespace
 }  // namespace gridstat
