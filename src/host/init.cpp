@@ -10,6 +10,14 @@ using gridstat::host::call_frame;
 // inside the frame, so that a conversion failure is an R error like any other.
 extern "C" {
 
+SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                            SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
+  return call_frame([&] {
+    return gridstat::host::elo_week_cpp(season, away, home, home_adjust, home_field, amplify,
+                                        result, team_season, team, elo);
+  });
+}
+
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
   return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
 }
@@ -26,6 +34,7 @@ DL_FUNC routine(Function* function) {
 }
 
 const R_CallMethodDef call_table[] = {
+    {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {nullptr, nullptr, 0},
 };

@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <vector>
+
+#include "rating/elo_week.h"
+
+namespace gridstat {
+namespace {
+
+constexpr int kNa = kNaInteger;
+
+// Returns chosen normal draws in order and fails the test on any draw beyond
+// them or on any coin toss.
+class ScriptedNormals final : public RandomSource {
+ public:
+  explicit ScriptedNormals(std::vector<double> draws) : draws_(std::move(draws)) {}
+
+  int uniform_index(int) override { throw std::logic_error("the week tossed a coin"); }
+  double normal() override {
+    if (used_ == draws_.size()) throw std::logic_error("the week drew more normals than scripted");
+    return draws_[used_++];
+  }
+  std::size_t used() const { return used_; }
+
+ private:
+  std::vector<double> draws_;
+  std::size_t used_ = 0;
+};
+
+struct GameOptions {
+  double home_adjust = 0;
+  int home_field = 0;
+  int amplify = 0;
+};
+
+// Owns the columns of a week and hands them to the engine as views.
+struct Week {
+  std::vector<int> season, away, home, home_field, amplify, result;
+  std::vector<double> home_adjust;
+  std::vector<int> team_season, team;
+  std::vector<double> elo;
+
+  Week& game(int s, int away_team, int home_team, int margin = kNa, GameOptions options = {}) {
+    season.push_back(s);
+    away.push_back(away_team);
+    home.push_back(home_team);
+    result.push_back(margin);
+    home_adjust.push_back(options.home_adjust);
+    home_field.push_back(options.home_field);
+    amplify.push_back(options.amplify);
+    return *this;
+  }
+  Week& rating(int s, int t, double value) {
+    team_season.push_back(s);
+    team.push_back(t);
+    elo.push_back(value);
+    return *this;
+  }
+
+  EloWeek play(RandomSource& random) const {
+    const EloGames games{season, away, home, home_adjust, home_field, amplify, result};
+    const EloTeams teams{team_season, team, elo};
+    return simulate_elo_week(games, teams, random);
+  }
+  EloWeek play() const {
+    ScriptedNormals none({});
+    return play(none);
+  }
+};
+
+struct Example {
+  const char* name;
+  double home_elo;
+  GameOptions options;
+  int margin;
+  double shift;  // the home team's change
+};
+
+TEST(SimulateEloWeek, WorkedExamples) {
+  const Example examples[] = {
+      {"equal, home wins by 7", 1500, {}, 7, 20.7944},
+      {"home field, home wins by 7", 1500, {0, 1, 0}, 7, 17.7529},
+      {"adjusted, home field, amplified, away wins by 3", 1600, {7, 1, 1}, -3, -23.3452},
+      {"tie between equals", 1500, {}, 0, 0.0},
+      {"tie with the home team 100 ahead", 1600, {}, 0, -4.27177},
+  };
+  for (const Example& e : examples) {
+    Week week;
+    week.rating(1, 0, 1500).rating(1, 1, e.home_elo).game(1, 0, 1, e.margin, e.options);
+    const EloWeek out = week.play();
+    EXPECT_EQ(out.result, (std::vector<int>{e.margin})) << e.name;
+    EXPECT_NEAR(out.elo[1], e.home_elo + e.shift, 1e-4) << e.name;
+    EXPECT_NEAR(out.elo[0], 1500 - e.shift, 1e-4) << e.name;
+    EXPECT_EQ(out.away_elo, (std::vector<double>{1500})) << e.name;
+    EXPECT_EQ(out.home_elo, (std::vector<double>{e.home_elo})) << e.name;
+  }
+}
+
+struct Draw {
+  double z;
+  double home_elo;
+  int margin;
+};
+
+// Drawn margins are rounded away from zero, so only an exact 0 is a tie, and
+// margins beyond the int range are not results.
+TEST(SimulateEloWeek, DrawnMarginsRoundAwayFromZero) {
+  const Draw draws[] = {
+      {0.2 / 13, 1500, 1},
+      {-0.2 / 13, 1500, -1},
+      {0.0, 1500, 0},
+      {2.0, 1500, 26},
+      {-2.0, 1500, -26},
+      {0.0, 1545, 2},   // expected margin 1.8
+      {0.0, 1450, -2},  // expected margin -2
+      {0.0, 1500 + 2147483646.5 * 25, 2147483647},
+      {0.0, 1500 + 2147483647.5 * 25, kNa},
+      {0.0, 1500 - 2147483646.5 * 25, -2147483647},
+      {0.0, 1500 - 2147483647.5 * 25, kNa},
+      {1.0, INFINITY, kNa},
+      {-1.0, -INFINITY, kNa},
+  };
+  for (const Draw& draw : draws) {
+    Week week;
+    week.rating(1, 0, 1500).rating(1, 1, draw.home_elo).game(1, 0, 1);
+    ScriptedNormals random({draw.z});
+    const EloWeek out = week.play(random);
+    EXPECT_EQ(out.result, (std::vector<int>{draw.margin})) << draw.z << " " << draw.home_elo;
+    EXPECT_EQ(random.used(), 1u);
+    if (draw.margin == kNa) {
+      EXPECT_EQ(out.elo, week.elo) << "a game without result moves no rating";
+    }
+  }
+}
+
+TEST(SimulateEloWeek, DrawsOnlyForUnplayedGamesInGameOrder) {
+  Week week;
+  for (int t = 0; t < 8; ++t) week.rating(3, t, 1500);
+  week.game(3, 0, 1, 5).game(3, 2, 3).game(3, 4, 5, -4).game(3, 6, 7);
+  ScriptedNormals random({1.0, -1.0});
+  const EloWeek out = week.play(random);
+  EXPECT_EQ(out.result, (std::vector<int>{5, 13, -4, -13}));
+  EXPECT_EQ(random.used(), 2u);
+}
+
+TEST(SimulateEloWeek, MissingTeamDrawsNothingAndMovesNoRating) {
+  Week week;
+  week.rating(1, 1, 1500).rating(1, 2, 1500).rating(1, 3, 1500);
+  week.game(1, 0, 1)      // away team 0 has no row
+      .game(1, -1, 2, 3)  // missing away team, given result
+      .game(kNa, 3, 1)    // missing season
+      .game(1, 2, 3);     // the only game that draws
+  ScriptedNormals random({0.5});
+  const EloWeek out = week.play(random);
+  EXPECT_EQ(out.result, (std::vector<int>{kNa, 3, kNa, 7}));
+  EXPECT_EQ(random.used(), 1u);
+  EXPECT_TRUE(std::isnan(out.away_elo[0]));
+  EXPECT_EQ(out.home_elo[0], 1500);
+  EXPECT_TRUE(std::isnan(out.away_elo[1]));
+  EXPECT_TRUE(std::isnan(out.away_elo[2]) && std::isnan(out.home_elo[2]));
+  EXPECT_EQ(out.elo[0], 1500);
+  // Team 2 lost away in the last game, but its home entry in the second game
+  // is written after every away entry, and its NaN update counts as 0.
+  EXPECT_EQ(out.elo[1], 1500);
+  EXPECT_NEAR(out.elo[2], 1520.7944, 1e-4);
+}
+
+TEST(SimulateEloWeek, NaNRatingLeavesTheGameUnplayed) {
+  Week week;
+  week.rating(1, 0, NAN).rating(1, 1, 1500).game(1, 0, 1);
+  const EloWeek out = week.play();
+  EXPECT_EQ(out.result, (std::vector<int>{kNa}));
+  EXPECT_TRUE(std::isnan(out.elo[0]));
+  EXPECT_EQ(out.elo[1], 1500);
+}
+
+TEST(SimulateEloWeek, FirstOfDuplicateRowsIsUsedAndMoved) {
+  Week week;
+  week.rating(1, 0, 1500).rating(1, 1, 1500).rating(1, 0, 1700).game(1, 0, 1, 7);
+  const EloWeek out = week.play();
+  EXPECT_EQ(out.away_elo[0], 1500);
+  EXPECT_NEAR(out.elo[0], 1479.2056, 1e-4);
+  EXPECT_NEAR(out.elo[1], 1520.7944, 1e-4);
+  EXPECT_EQ(out.elo[2], 1700);
+}
+
+// Every game is rated from the input ratings; a team in several games keeps
+// the update written last, home entries after all away entries.
+TEST(SimulateEloWeek, LastWrittenUpdateWins) {
+  Week week;
+  for (int t = 0; t < 4; ++t) week.rating(1, t, 1500);
+  week.game(1, 1, 0, 7)     // team 0 wins at home
+      .game(1, 2, 1, -7)    // team 2 wins away
+      .game(1, 0, 3, 7)     // team 0 loses away, team 3 wins at home
+      .game(1, 3, 2, kNa);  // drawn as a tie
+  ScriptedNormals random({0.0});
+  const EloWeek out = week.play(random);
+  EXPECT_EQ(out.result[3], 0);
+  EXPECT_EQ(out.home_elo[1], 1500) << "ratings do not change between games";
+  EXPECT_NEAR(out.elo[0], 1520.7944, 1e-4);
+  EXPECT_NEAR(out.elo[1], 1479.2056, 1e-4);
+  // Team 2 keeps its home tie over its away win, team 3 its home win over its
+  // away tie.
+  EXPECT_EQ(out.elo[2], 1500);
+  EXPECT_NEAR(out.elo[3], 1520.7944, 1e-4);
+}
+
+TEST(SimulateEloWeek, UnplayableGameWipesAnEarlierUpdate) {
+  Week week;
+  week.rating(1, 0, 1500).rating(1, 1, 1500);
+  week.game(1, 0, 1, 7).game(1, 0, 5);  // team 5 has no row
+  const EloWeek out = week.play();
+  EXPECT_EQ(out.elo[0], 1500) << "the NaN update of the second game counts as 0";
+  EXPECT_NEAR(out.elo[1], 1520.7944, 1e-4);
+}
+
+TEST(SimulateEloWeek, AmplifyScalesAdjustmentAndHomeField) {
+  Week plain, amplified;
+  for (Week* week : {&plain, &amplified}) week->rating(1, 0, 1500).rating(1, 1, 1500);
+  plain.game(1, 0, 1, kNa, {7, 1, 0});
+  amplified.game(1, 0, 1, kNa, {7, 1, 1});
+  ScriptedNormals a({0.0}), b({0.0});
+  EXPECT_EQ(plain.play(a).result[0], 3);      // (25 + 45) / 25 = 2.8
+  EXPECT_EQ(amplified.play(b).result[0], 4);  // 2.8 * 1.2 = 3.36
+}
+
+TEST(SimulateEloWeek, EmptyWeekKeepsEveryRating) {
+  Week week;
+  week.rating(1, 0, 1500).rating(kNa, 0, 1400).rating(2, -1, NAN);
+  const EloWeek out = week.play();
+  EXPECT_TRUE(out.result.empty() && out.away_elo.empty() && out.home_elo.empty());
+  EXPECT_EQ(out.elo[0], 1500);
+  EXPECT_EQ(out.elo[1], 1400);
+  EXPECT_TRUE(std::isnan(out.elo[2]));
+}
+
+// The same week keyed by compact and by sparse seasons takes the table and
+// the hash map, and both must play it alike.
+TEST(SimulateEloWeek, SparseSeasonsPlayLikeCompactOnes) {
+  auto build = [](int stride) {
+    Week week;
+    for (int s = 0; s < 50; ++s) {
+      for (int t = 0; t < 32; ++t) week.rating(s * stride + 1, t, 1400 + 7 * ((s * 31 + t) % 29));
+      for (int g = 0; g < 16; ++g) {
+        week.game(s * stride + 1, (g * 5 + s) % 32, (g * 5 + s + 16) % 32,
+                  g % 3 == 0 ? g - 8 : kNa);
+      }
+    }
+    return week;
+  };
+  std::vector<double> draws;
+  for (int i = 0; i < 50 * 16; ++i) draws.push_back(std::sin(i * 1.3));
+  const Week compact = build(1), sparse = build(1000003);
+  ASSERT_TRUE(TeamLookup(compact.team_season, compact.team).dense());
+  ASSERT_FALSE(TeamLookup(sparse.team_season, sparse.team).dense());
+  ScriptedNormals a(draws), b(draws);
+  const EloWeek x = compact.play(a), y = sparse.play(b);
+  EXPECT_EQ(x.result, y.result);
+  EXPECT_EQ(x.elo, y.elo);
+  EXPECT_EQ(x.away_elo, y.away_elo);
+  EXPECT_EQ(x.home_elo, y.home_elo);
+  EXPECT_EQ(a.used(), b.used());
+  EXPECT_GT(a.used(), 0u);
+}
+
+}  // namespace
+}  // namespace gridstat
