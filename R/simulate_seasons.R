@@ -49,7 +49,7 @@
 #'       second round (`p_round_2`, byes included), the conference final
 #'       (`p_round_3`) and the final (`p_final`), of winning the final
 #'       (`p_champion`), and of each draft slot (`p_pick_1` to `p_pick_32`);}
-#'     \item{`games`}{with `keep_games = TRUE}: every game of every season,
+#'     \item{`games`}{(with `keep_games = TRUE`) every game of every season,
 #'       `sim`, `week` (the final round's week for a playoff game is the last
 #'       week plus its round), `type`, `away`, `home` and `result`.}
 #'   }
