@@ -92,7 +92,12 @@ season_setup <- function(schedule, league, ratings, seeds, depth, keep_games) {
   layout <- league_layout(league)
   check_frame(schedule, "schedule", c("week", "away", "home"))
   if ("sim" %in% names(schedule)) fail("schedule is one season's games; drop column 'sim'")
-  type <- whole_column(column_or(schedule, "type", 0L), "type", "schedule", 0, 0)
+  type <- whole_column(column_or(schedule, "type", 0L), "type", "schedule")
+  playoff <- which(type != 0L)
+  if (length(playoff) > 0) {
+    fail("schedule holds regular-season games only; row %d has type %d", playoff[[1]],
+         type[[playoff[[1]]]])
+  }
   away <- team_ids(schedule$away, layout, "away", "schedule")
   home <- team_ids(schedule$home, layout, "home", "schedule")
   idle <- setdiff(0:31, c(away, home))
@@ -197,9 +202,10 @@ bind_columns <- function(parts) {
   }), columns)
 }
 
+# Simulated games carry the rating routine's 1-based team ids.
 games_frame <- function(games, layout) {
   data.frame(sim = games$sim, week = games$week, type = games$type,
-             away = layout$team[games$away + 1L], home = layout$team[games$home + 1L],
+             away = layout$team[games$away], home = layout$team[games$home],
              result = games$result, stringsAsFactors = FALSE)
 }
 
