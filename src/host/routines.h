@@ -6,6 +6,8 @@ namespace gridstat::host {
 
 // The routines behind the registered .Call entries. Each receives arguments
 // already converted by its entry function and returns the R result.
+SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
+                          bool search, bool self_check, int group_checks);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
 SEXP positions_of_cpp(SEXP x, int value);
