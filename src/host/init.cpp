@@ -32,6 +32,23 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
   });
 }
 
+// Arguments are converted left to right, which fixes the message when
+// several are malformed.
+SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
+                               SEXP exit, SEXP depth) {
+  return call_frame([&] {
+    SEXP list = as_list(season_list);
+    SEXP sims = as_integers(sim);
+    SEXP teams = as_integers(team);
+    SEXP division_ranks = as_integers(div_rank);
+    SEXP conference_ranks = as_integers(conf_rank);
+    SEXP exits = as_integers(exit);
+    const int tie_depth = as_int(depth);
+    return gridstat::host::draft_ranks_cpp(list, sims, teams, division_ranks, conference_ranks,
+                                           exits, tie_depth);
+  });
+}
+
 SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                             SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
   return call_frame([&] {
@@ -42,6 +59,18 @@ SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
 
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
   return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
+}
+
+SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking, SEXP depth,
+                             SEXP seeds) {
+  return call_frame([&] {
+    SEXP list = as_list(season_list);
+    SEXP status = as_integers(season_status);
+    const int ranking_level = as_int(ranking);
+    const int tie_depth = as_int(depth);
+    const int seed_count = as_int(seeds);
+    return gridstat::host::standings_cpp(list, status, ranking_level, tie_depth, seed_count);
+  });
 }
 
 }  // extern "C"
@@ -57,8 +86,10 @@ DL_FUNC routine(Function* function) {
 
 const R_CallMethodDef call_table[] = {
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
+    {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {"_gridstat_standings_cpp", routine(&_gridstat_standings_cpp), 5},
     {nullptr, nullptr, 0},
 };
 

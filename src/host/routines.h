@@ -8,8 +8,11 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
                           bool search, bool self_check, int group_checks);
+SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
+                     SEXP exit, int depth);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
 SEXP positions_of_cpp(SEXP x, int value);
+SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
 
 }  // namespace gridstat::host
