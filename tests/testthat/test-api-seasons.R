@@ -68,20 +68,19 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
 # in the final.
 expected_bracket <- function(seed_team, seeds, games) {
   alive <- seq_len(seeds)
-  games <- list()
+  bracket <- list()
   for (round in 1:3) {
     playing <- if (round == 1) setdiff(alive, seq_len(8 - seeds)) else alive
     half <- length(playing) / 2
     home <- playing[seq_len(half)]
     away <- rev(playing)[seq_len(half)]
-    games[[round]] <- data.frame(type = round, home = seed_team[home], away = seed_team[away])
+    bracket[[round]] <- data.frame(type = round, home = seed_team[home], away = seed_team[away])
     played <- games[games$type == round, ]
     winners <- ifelse(played$result > 0, played$home, played$away)
     lost <- ifelse(seed_team[home] %in% winners, away, home)
     alive <- setdiff(alive, lost)
   }
-  games <- do.call(rbind, games)
-  list(games = games, champion = seed_team[alive])
+  list(games = do.call(rbind, bracket), champion = seed_team[alive])
 }
 
 test_that("the playoffs follow the seeds: byes, hosting, reseeding, final", {
