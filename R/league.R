@@ -52,7 +52,8 @@ team_ids <- function(values, layout, column, what) {
 
 # The user's labels of engine team ids, one per row.
 team_labels <- function(layout, ids) {
-  list(team = layout$team[ids + 1L],
-       division = layout$divisions[layout$team_division[ids + 1L] + 1L],
-       conference = layout$conferences[layout$team_conference[ids + 1L] + 1L])
+  at <- ids + 1L
+  list(team = layout$team[at],
+       division = layout$divisions[layout$team_division + 1L][at],
+       conference = layout$conferences[layout$team_conference + 1L][at])
 }

@@ -4,61 +4,89 @@
 # together, so the number of calls depends on the weeks and rounds only.
 simulate_chunk <- function(chunk, setup) {
   m <- chunk$count
-  ratings <- list(sim = rep(seq_len(m), each = 32L), team = rep(1:32, m), elo = rep(setup$elo, m))
-  regular <- vector("list", length(setup$weeks))
-  for (w in seq_along(setup$weeks)) {
-    week <- chunk_week(setup$week_games[[w]], m)
+  columns <- chunk_columns(setup, m)
+  ratings <- c(columns$ratings, list(elo = rep.int(setup$elo, m)))
+  result <- double(length(columns$season$sim))
+  for (week in columns$weeks) {
     played <- play_games(week, ratings)
     ratings$elo <- played$elo
-    week$result <- played$result
-    week$week <- rep(setup$weeks[[w]], length(week$sim))
-    regular[[w]] <- week
+    result[week$at] <- played$result
   }
-  regular <- bind_columns(regular)
-  table <- .Call(`_gridstat_standings_cpp`, engine_games(regular, setup, m), rep(1L, m), 2L,
-                 setup$depth, 16L)
+  season <- c(columns$season, list(result = result, away_score = double(),
+                                    home_score = double(), has_scores = FALSE, n_sims = m,
+                                    team_division = setup$layout$team_division,
+                                    team_conference = setup$layout$team_conference))
+  table <- rank_seasons(season, m, setup$depth)
   playoffs <- play_playoffs(table, ratings, setup, m)
-  games <- bind_columns(list(regular[names(playoffs$games)], playoffs$games))
-  exit <- playoffs$exit[(table$sim - 1L) * 32L + table$team + 1L]
-  picks <- .Call(`_gridstat_draft_ranks_cpp`, engine_games(games, setup, m), table$sim,
-                 table$team, table$div_rank, table$conf_rank, exit, setup$depth)
-  table$exit <- exit
+  table$exit <- playoffs$exit[(table$sim - 1L) * 32L + table$team + 1L]
+  # Playoff games change nothing but the exits, which the draft is given.
+  picks <- draft_seasons(season, table, setup$depth)
   table$draft_rank <- picks$draft_rank
   table$draft_label <- picks$draft_label
   table$sim <- table$sim + chunk$first - 1L
   part <- list(rows = table)
-  if (setup$keep_games) {
-    games$sim <- games$sim + chunk$first - 1L
-    part$games <- games[c("sim", "week", "type", "away", "home", "result")]
-  }
+  if (setup$keep_games) part$games <- chunk_games(season, playoffs$games, setup, chunk)
   part
 }
 
-# The games of one week in every season of the chunk, season by season.
-chunk_week <- function(games, m) {
-  n <- length(games$away)
-  week <- lapply(games, rep.int, times = m)
-  week$sim <- rep(seq_len(m), each = n)
-  week
+# The columns of a chunk of m seasons that do not depend on its draws, the
+# same for every chunk of that size: the games of each week in every season
+# (`at` their places in the season list), and the season list's games, season
+# by season in schedule order.
+chunk_columns <- function(setup, m) {
+  key <- as.character(m)
+  if (is.null(setup$cache[[key]])) {
+    games <- setup$games
+    n <- length(games$away)
+    first <- (seq_len(m) - 1L) * n
+    weeks <- lapply(setup$week_rows, function(rows) {
+      week <- lapply(games[c("away", "home", "home_adjust", "home_field", "amplify", "result")],
+                     function(column) rep.int(column[rows], m))
+      week$away <- week$away + 1L
+      week$home <- week$home + 1L
+      week$sim <- rep(seq_len(m), each = length(rows))
+      week$at <- rep(first, each = length(rows)) + rows
+      week
+    })
+    season <- list(sim = rep(seq_len(m), each = n), type = integer(m * n),
+                   away = rep.int(games$away, m), home = rep.int(games$home, m))
+    ratings <- list(sim = rep(seq_len(m), each = 32L), team = rep.int(1:32, m))
+    setup$cache[[key]] <- list(weeks = weeks, season = season, ratings = ratings)
+  }
+  setup$cache[[key]]
 }
 
+# The routine calls, each alone in its function.
 play_games <- function(games, ratings) {
   .Call(`_gridstat_elo_week_cpp`, games$sim, games$away, games$home, games$home_adjust,
         games$home_field, games$amplify, games$result, ratings$sim, ratings$team,
         ratings$elo)
 }
 
-# The season list of the chunk's games (1-based team ids in `games`).
-engine_games <- function(games, setup, m) {
-  list(sim = games$sim, type = games$type, away = games$away - 1L, home = games$home - 1L,
-       result = as.double(games$result), away_score = double(), home_score = double(),
-       has_scores = FALSE, n_sims = m, team_division = setup$layout$team_division,
-       team_conference = setup$layout$team_conference)
+rank_seasons <- function(season, m, depth) {
+  .Call(`_gridstat_standings_cpp`, season, rep.int(1L, m), 2L, depth, 16L)
+}
+
+draft_seasons <- function(season, table, depth) {
+  .Call(`_gridstat_draft_ranks_cpp`, season, table$sim, table$team, table$div_rank,
+        table$conf_rank, table$exit, depth)
+}
+
+# Every game of the chunk's seasons, engine team ids, seasons numbered as in
+# the whole run.
+chunk_games <- function(season, playoffs, setup, chunk) {
+  regular <- list(sim = season$sim, week = rep.int(setup$games$week, chunk$count),
+                  type = season$type, away = season$away, home = season$home,
+                  result = as.integer(season$result))
+  games <- bind_columns(list(regular, playoffs[names(regular)]))
+  games$sim <- games$sim + chunk$first - 1L
+  games
 }
 
 # The bracket of every season and conference of the chunk. A bracket row is
 # one conference of one season: row 2s - 1 conference 0 and row 2s
-# conference 1 of season s; its columns are seeds 1..seeds.
+# conference 1 of season s; its columns are seeds 1..seeds. Teams carry the
+# rating routine's 1-based ids here.
 play_playoffs <- function(table, ratings, setup, m) {
   seeds <- setup$seeds
   conference <- setup$layout$team_conference[table$team + 1L]
@@ -89,7 +117,9 @@ play_playoffs <- function(table, ratings, setup, m) {
   exit[(final$sim - 1L) * 32L + winner] <- 5L
   rounds[[4]] <- played$games
   games <- bind_columns(rounds)
-  games$week <- max(setup$weeks) + games$type
+  games$away <- games$away - 1L
+  games$home <- games$home - 1L
+  games$week <- max(setup$games$week) + games$type
   list(games = games, exit = exit)
 }
 

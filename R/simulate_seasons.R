@@ -65,7 +65,7 @@
 #'                   c("team", "mean_wins", "p_playoffs", "p_champion")])
 #' @export
 simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth = 3,
-                             chunk_size = 500, progress = interactive(),
+                             chunk_size = 1000, progress = interactive(),
                              keep_games = FALSE) {
   n_sims <- whole_number(n_sims, "n_sims", 1)
   chunk_size <- whole_number(chunk_size, "chunk_size", 1)
@@ -77,7 +77,10 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   chunks <- lapply(seq_along(first), function(k) {
     list(first = first[[k]], count = min(chunk_size, n_sims - first[[k]] + 1L))
   })
-  parts <- run_chunks(chunks, setup, chunk_streams(length(chunks)), progress)
+  # The streams are drawn before run_chunks saves the caller's generator, so
+  # that the draw of their base advances it and the next call differs.
+  streams <- chunk_streams(length(chunks))
+  parts <- run_chunks(chunks, setup, streams, progress)
   rows <- bind_columns(lapply(parts, `[[`, "rows"))
   result <- list(standings = standings_frame(rows, setup$layout),
                  summary = season_summary(rows, setup$layout, n_sims, setup$seeds))
@@ -86,8 +89,9 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   result
 }
 
-# Everything a chunk needs, checked once: the schedule split into weeks of
-# engine columns, the starting ratings in engine team order, the layout.
+# Everything a chunk needs, checked once: the schedule in week order with
+# engine team ids, the rows of each week, the starting ratings in engine team
+# order, the layout, and a cache for the columns of a chunk size.
 season_setup <- function(schedule, league, ratings, seeds, depth, keep_games) {
   layout <- league_layout(league)
   check_frame(schedule, "schedule", c("week", "away", "home"))
@@ -104,16 +108,17 @@ season_setup <- function(schedule, league, ratings, seeds, depth, keep_games) {
   if (length(idle) > 0) fail("team '%s' has no game in schedule", display(layout$team[[idle[[1]] + 1L]]))
   itself <- which(away == home)
   if (length(itself) > 0) fail("row %d of schedule has a team playing itself", itself[[1]])
-  games <- list(away = away + 1L, home = home + 1L, home_adjust = adjust_column(schedule),
+  week <- whole_column(schedule$week, "week", "schedule")
+  in_order <- order(week)
+  games <- list(away = away, home = home, home_adjust = adjust_column(schedule),
                 home_field = logical_column(schedule, "home_field", TRUE),
                 amplify = logical_column(schedule, "amplify", FALSE),
-                result = schedule_results(schedule), type = type)
-  week <- whole_column(schedule$week, "week", "schedule")
-  weeks <- sort(unique(week))
-  list(layout = layout, seeds = seeds, depth = depth, keep_games = keep_games,
-       weeks = weeks, week_games = lapply(weeks, function(w) {
-         lapply(games, `[`, week == w)
-       }), elo = starting_ratings(ratings, layout))
+                result = schedule_results(schedule), week = week)
+  games <- lapply(games, `[`, in_order)
+  weeks <- unique(games$week)
+  list(layout = layout, seeds = seeds, depth = depth, keep_games = keep_games, games = games,
+       week_rows = lapply(weeks, function(w) which(games$week == w)),
+       elo = starting_ratings(ratings, layout), cache = new.env(parent = emptyenv()))
 }
 
 schedule_results <- function(schedule) {
@@ -164,7 +169,7 @@ run_chunks <- function(chunks, setup, streams, progress) {
   tick <- function(done) if (progress) utils::setTxtProgressBar(bar, done)
   saved <- get(".Random.seed", envir = globalenv())
   on.exit(assign(".Random.seed", saved, envir = globalenv()), add = TRUE)
-  if (use_workers()) return(run_on_workers(chunks, setup, streams, tick))
+  if (use_workers()) return(run_on_workers(chunks, setup, streams, tick, progress))
   parts <- vector("list", length(chunks))
   for (k in seq_along(chunks)) {
     assign(".Random.seed", streams[[k]], envir = globalenv())
@@ -174,15 +179,17 @@ run_chunks <- function(chunks, setup, streams, progress) {
   parts
 }
 
+# Without the future package loaded no plan can have been set.
 use_workers <- function() {
-  requireNamespace("future.apply", quietly = TRUE) &&
+  isNamespaceLoaded("future") && requireNamespace("future.apply", quietly = TRUE) &&
     !inherits(future::plan(), "sequential")
 }
 
-# The chunks go out in batches of one per worker, so that the progress bar
-# moves as batches come back; each chunk keeps its own stream either way.
-run_on_workers <- function(chunks, setup, streams, tick) {
-  batch <- max(1L, as.integer(future::nbrOfWorkers()))
+# With a progress bar the chunks go out in batches of one per worker, so that
+# the bar moves as batches come back; without, all at once. Each chunk keeps
+# its own stream either way.
+run_on_workers <- function(chunks, setup, streams, tick, progress) {
+  batch <- if (progress) max(1L, as.integer(future::nbrOfWorkers())) else length(chunks)
   parts <- vector("list", length(chunks))
   for (from in seq.int(1L, length(chunks), by = batch)) {
     k <- from:min(length(chunks), from + batch - 1L)
@@ -202,31 +209,40 @@ bind_columns <- function(parts) {
   }), columns)
 }
 
-# Simulated games carry the rating routine's 1-based team ids.
 games_frame <- function(games, layout) {
   data.frame(sim = games$sim, week = games$week, type = games$type,
-             away = layout$team[games$away], home = layout$team[games$home],
+             away = layout$team[games$away + 1L], home = layout$team[games$home + 1L],
              result = games$result, stringsAsFactors = FALSE)
 }
 
+# Per-team shares from counts per (team, value): one tabulation per rank.
 season_summary <- function(rows, layout, n_sims, seeds) {
   team <- rows$team + 1L
-  share <- function(hit) tabulate(team[hit], 32L) / n_sims
-  slots <- function(rank, n) {
-    counts <- matrix(tabulate(team + 32L * (rank - 1L), 32L * n), 32L) / n_sims
-    as.data.frame(counts)
-  }
+  counts <- function(value, n) matrix(tabulate(team + 32L * value, 32L * n), 32L) / n_sims
+  seed <- rows$conf_rank
+  seed[seed > seeds] <- NA
+  seed_share <- counts(seed - 1L, seeds)
+  exit <- counts(rows$exit, 6L)
   labels <- team_labels(layout, 0:31)
-  summary <- data.frame(team = labels$team, division = labels$division,
-                        conference = labels$conference,
-                        mean_wins = as.vector(rowsum(rows$wins, team)) / n_sims,
-                        p_division = share(rows$div_rank == 1L),
-                        p_playoffs = share(rows$conf_rank <= seeds), stringsAsFactors = FALSE)
-  seed_share <- slots(ifelse(rows$conf_rank <= seeds, rows$conf_rank, NA_integer_), seeds)
-  names(seed_share) <- paste0("p_seed_", seq_len(seeds))
-  rounds <- data.frame(p_round_2 = share(rows$exit >= 2L), p_round_3 = share(rows$exit >= 3L),
-                       p_final = share(rows$exit >= 4L), p_champion = share(rows$exit == 5L))
-  picks <- slots(rows$draft_rank, 32L)
-  names(picks) <- paste0("p_pick_", 1:32)
-  cbind(summary, seed_share, rounds, picks)
+  summary <- list(team = labels$team, division = labels$division,
+                  conference = labels$conference,
+                  mean_wins = mean_wins(team, rows$wins, n_sims),
+                  p_division = counts(rows$div_rank - 1L, 4L)[, 1L],
+                  p_playoffs = rowSums(seed_share))
+  summary[paste0("p_seed_", seq_len(seeds))] <- split(seed_share, col(seed_share))
+  summary$p_round_2 <- rowSums(exit[, 3:6])
+  summary$p_round_3 <- rowSums(exit[, 4:6])
+  summary$p_final <- rowSums(exit[, 5:6])
+  summary$p_champion <- exit[, 6L]
+  picks <- counts(rows$draft_rank - 1L, 32L)
+  summary[paste0("p_pick_", 1:32)] <- split(picks, col(picks))
+  list2DF(summary)
+}
+
+# Wins come in halves, so their sums per team are counts per team and number
+# of half-wins: one tabulation instead of grouping 32 x n_sims rows.
+mean_wins <- function(team, wins, n_sims) {
+  half <- as.integer(2 * wins)
+  counts <- matrix(tabulate(team + 32L * half, 32L * (max(half) + 1L)), 32L)
+  as.vector(counts %*% (seq_len(ncol(counts)) - 1L)) / (2 * n_sims)
 }

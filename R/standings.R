@@ -61,15 +61,15 @@ season_status <- function(complete, n_sims) {
 
 standings_frame <- function(rows, layout) {
   labels <- team_labels(layout, rows$team)
-  frame <- data.frame(sim = rows$sim, team = labels$team, division = labels$division,
-                      conference = labels$conference, stringsAsFactors = FALSE)
+  frame <- list(sim = rows$sim, team = labels$team, division = labels$division,
+                conference = labels$conference)
   records <- c("games", "wins", "true_wins", "losses", "ties", "pf", "pa", "win_pct",
                "div_pct", "conf_pct", "sov", "sos")
   frame[records] <- rows[records]
   frame <- with_rank(frame, rows, "div")
   frame <- with_rank(frame, rows, "conf")
   frame$exit <- rows$exit
-  with_rank(frame, rows, "draft")
+  list2DF(with_rank(frame, rows, "draft"))
 }
 
 # A rank column, its label and the label in words.

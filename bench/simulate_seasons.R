@@ -20,24 +20,34 @@ ratings <- data.frame(team = league$team, elo = 1500 + 8 * ((league$team * 11) %
 cat(sprintf("schedule: %d games in %d weeks; %d seasons\n", nrow(schedule),
             length(unique(schedule$week)), n_sims))
 
+# The routines are called from three small functions that do nothing else,
+# so the profiler's own time of those functions is the time inside them.
+routines <- c("play_games", "rank_seasons", "draft_seasons")
+set.seed(1)
+invisible(simulate_seasons(schedule, league, ratings, 100))  # loads everything once
 profile <- tempfile()
-Rprof(profile, interval = 0.005)
+Rprof(profile, interval = 0.01)
 set.seed(1)
 elapsed <- system.time(sequential <- simulate_seasons(schedule, league, ratings, n_sims))[["elapsed"]]
 Rprof(NULL)
-samples <- summaryRprof(profile)$by.total
-inside <- samples[".Call", "total.time"] / sum(summaryRprof(profile)$by.self$self.time)
+own <- summaryRprof(profile)$by.self
+inside <- sum(own[sprintf("\"%s\"", routines), "self.time"], na.rm = TRUE) / sum(own$self.time)
 cat(sprintf("sequential: %.2f s (%.0f seasons per second); %.0f%% inside the routines, %.0f%% in R\n",
             elapsed, n_sims / elapsed, 100 * inside, 100 * (1 - inside)))
 
 if (requireNamespace("future.apply", quietly = TRUE)) {
   for (n in workers) {
     future::plan(future::multisession, workers = n)
-    set.seed(1)
-    seconds <- system.time(parallel <- simulate_seasons(schedule, league, ratings, n_sims))[["elapsed"]]
+    invisible(simulate_seasons(schedule, league, ratings, 100))  # starts the workers
+    for (chunk_size in c(1000L, ceiling(n_sims / n))) {
+      set.seed(1)
+      seconds <- system.time(parallel <- simulate_seasons(schedule, league, ratings, n_sims,
+                                                          chunk_size = chunk_size))[["elapsed"]]
+      same <- if (chunk_size == 1000L) identical(parallel, sequential) else NA
+      cat(sprintf("%d workers, chunks of %d: %.2f s, speed-up %.2f, same results as sequential: %s\n",
+                  n, chunk_size, seconds, elapsed / seconds, same))
+    }
     future::plan(future::sequential)
-    cat(sprintf("%d workers: %.2f s, speed-up %.2f, same results as sequential: %s\n", n,
-                seconds, elapsed / seconds, identical(parallel, sequential)))
   }
 } else {
   cat("future.apply is not installed: no parallel figures\n")

@@ -39,6 +39,15 @@ test_that("the regular season is the rating routine played week by week", {
   expect_identical(got$result[played], as.integer(rep(schedule$result[schedule$week < 10], 2)))
 })
 
+test_that("a session whose generator was never used can simulate", {
+  set.seed(1)
+  saved <- .Random.seed
+  on.exit(assign(".Random.seed", saved, envir = globalenv()))
+  rm(".Random.seed", envir = globalenv())
+  run <- simulate_seasons(season_schedule(), example_league(), season_ratings(), n_sims = 2)
+  expect_identical(nrow(run$standings), 64L)
+})
+
 test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   schedule <- season_schedule(open_from = 8)
   league <- example_league()
@@ -50,9 +59,10 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   expect_identical(again, first)
   expect_identical(runif(1), after_first)
   expect_identical(RNGkind()[[1]], "Mersenne-Twister")
-  set.seed(8)
-  other <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
-  expect_false(identical(other$standings$wins, first$standings$wins))
+  set.seed(7)
+  simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  next_run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  expect_false(identical(next_run$standings$wins, first$standings$wins))
 
   skip_if_not_installed("future.apply")
   old <- future::plan(future::multisession, workers = 2)
