@@ -25,10 +25,15 @@ cat(sprintf("schedule: %d games in %d weeks; %d seasons\n", nrow(schedule),
 routines <- c("play_games", "rank_seasons", "draft_seasons")
 set.seed(1)
 invisible(simulate_seasons(schedule, league, ratings, 100))  # loads everything once
+# The time is the best of three runs; the shares come from all three.
 profile <- tempfile()
-Rprof(profile, interval = 0.01)
-set.seed(1)
-elapsed <- system.time(sequential <- simulate_seasons(schedule, league, ratings, n_sims))[["elapsed"]]
+Rprof(profile, interval = 0.005)
+elapsed <- Inf
+for (run in 1:3) {
+  set.seed(1)
+  seconds <- system.time(sequential <- simulate_seasons(schedule, league, ratings, n_sims))
+  elapsed <- min(elapsed, seconds[["elapsed"]])
+}
 Rprof(NULL)
 own <- summaryRprof(profile)$by.self
 inside <- sum(own[sprintf("\"%s\"", routines), "self.time"], na.rm = TRUE) / sum(own$self.time)

@@ -11,7 +11,7 @@ simulate_seasons(
   n_sims,
   seeds = 7,
   depth = 3,
-  chunk_size = 500,
+  chunk_size = 1000,
   progress = interactive(),
   keep_games = FALSE
 )
