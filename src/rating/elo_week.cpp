@@ -1,6 +1,6 @@
 #include "rating/elo_week.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -36,67 +36,111 @@ double expected_home_score(double d) {
 
 // Every fraction is rounded away from zero, so only an exact 0 is a tie. A
 // margin outside the int range (huge or infinite ratings) is not a result.
+// Within range, truncation moved one step outward off the integers rounds
+// exactly like ceil and floor, without a branch on the sign.
 int drawn_margin(double z, double d) {
   const double x = z * kMarginSd + d / kRatingPerPoint;
-  const double r = x >= 0 ? std::ceil(x) : std::floor(x);
-  if (!(std::fabs(r) < 2147483648.0)) return kNaInteger;
-  return static_cast<int>(r);
+  if (!(std::fabs(x) <= 2147483647.0)) return kNaInteger;
+  const int t = static_cast<int>(x);
+  return t + (x > t) - (x < t);
 }
 
-// The home team's rating change for a game with margin r. The divisor damps
-// the change when the favourite wins and boosts it for an upset.
-double home_shift(int r, double d, double p) {
-  if (r == kNaInteger) return kNaN;
-  double score = 0.5;
-  double divisor = 1;
-  if (r > 0) {
-    score = 1;
-    divisor = 0.001 * d + 2.2;
-  } else if (r < 0) {
-    score = 0;
-    divisor = (-d) * 0.001 + 2.2;
+// ln(m + 1) for the common small margins m, from the same log as the rest.
+class MarginLogs {
+ public:
+  MarginLogs() {
+    for (int m = 1; m < kCached; ++m) logs_[m] = std::log(m + 1.0);
   }
-  const double margin = std::max(std::abs(r), 1);
-  const double multiplier = std::log(margin + 1) * 2.2 / divisor * kUpdateFactor;
+  double operator()(int m) const { return m < kCached ? logs_[m] : std::log(m + 1.0); }
+
+ private:
+  static constexpr int kCached = 128;
+  std::array<double, kCached> logs_{};
+};
+
+// The home team's rating change for a game with margin r. The divisor damps
+// the change when the favourite wins and boosts it for an upset; negating the
+// product keeps it bit for bit what the away winner's own difference gives.
+double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
+  if (r == kNaInteger) return kNaN;
+  const double slope = 0.001 * d;
+  const double score = r > 0 ? 1.0 : r < 0 ? 0.0 : 0.5;
+  const double divisor = r > 0 ? slope + 2.2 : r < 0 ? -slope + 2.2 : 1.0;
+  const int margin = r == 0 ? 1 : std::abs(r);
+  const double multiplier = margin_log(margin) * 2.2 / divisor * kUpdateFactor;
   return (score - p) * multiplier;
+}
+
+// What the passes over the games hand on to each other, one entry per game.
+struct Passes {
+  explicit Passes(std::size_t n) : away_rows(n), home_rows(n), gap(n), noise(n), shift(n) {}
+  std::vector<int> away_rows, home_rows;  // -1 when the team has no rating row
+  std::vector<double> gap;                // the home team's rating advantage d
+  std::vector<double> noise;              // the normal draw of a game to be simulated
+  std::vector<double> shift;              // the home team's rating change
+};
+
+bool to_simulate(const EloGames& games, const Passes& passes, std::size_t i) {
+  return games.result[i] == kNaInteger && !std::isnan(passes.gap[i]);
+}
+
+void rate_games(const EloGames& games, const EloTeams& teams, EloWeek& week, Passes& passes) {
+  const TeamLookup lookup(teams.season, teams.team);
+  for (std::size_t i = 0; i < games.season.size(); ++i) {
+    passes.away_rows[i] = lookup.row(games.season[i], games.away[i]);
+    passes.home_rows[i] = lookup.row(games.season[i], games.home[i]);
+    week.away_elo[i] = rating(teams, passes.away_rows[i]);
+    week.home_elo[i] = rating(teams, passes.home_rows[i]);
+    passes.gap[i] = rating_difference(games, i, week.home_elo[i], week.away_elo[i]);
+  }
+}
+
+void settle_games(const EloGames& games, EloWeek& week, Passes& passes) {
+  const MarginLogs margin_log;
+  for (std::size_t i = 0; i < games.season.size(); ++i) {
+    const double d = passes.gap[i];
+    const int r =
+        to_simulate(games, passes, i) ? drawn_margin(passes.noise[i], d) : games.result[i];
+    week.result[i] = r;
+    passes.shift[i] = home_shift(r, d, expected_home_score(d), margin_log);
+  }
+}
+
+// The rating rows collect their changes in place: away entries in game
+// order, then home entries, the last write winning.
+void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) {
+  week.elo.assign(teams.elo.size(), 0.0);
+  const std::size_t n = passes.shift.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (passes.away_rows[i] >= 0) week.elo[passes.away_rows[i]] = -passes.shift[i];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (passes.home_rows[i] >= 0) week.elo[passes.home_rows[i]] = passes.shift[i];
+  }
+  for (std::size_t row = 0; row < teams.elo.size(); ++row) {
+    const double delta = week.elo[row];
+    week.elo[row] = (std::isnan(delta) ? 0.0 : delta) + teams.elo[row];
+  }
 }
 
 }  // namespace
 
+// The week runs in passes over all games instead of game by game: the normal
+// draws form one long dependent chain inside the generator, and a loop of
+// their own lets the independent arithmetic of the other passes overlap.
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random) {
-  const TeamLookup lookup(teams.season, teams.team);
   const std::size_t n = games.season.size();
   EloWeek week;
   week.result.resize(n);
   week.away_elo.resize(n);
   week.home_elo.resize(n);
-  // Away updates are written in game order during the pass; home updates
-  // must follow all of them, so they wait for a second pass.
-  std::vector<double> delta(teams.elo.size(), 0.0);
-  std::vector<int> home_rows(n);
-  std::vector<double> home_shifts(n);
+  Passes passes(n);
+  rate_games(games, teams, week, passes);
   for (std::size_t i = 0; i < n; ++i) {
-    const int a = lookup.row(games.season[i], games.away[i]);
-    const int h = lookup.row(games.season[i], games.home[i]);
-    week.away_elo[i] = rating(teams, a);
-    week.home_elo[i] = rating(teams, h);
-    const double d = rating_difference(games, i, week.home_elo[i], week.away_elo[i]);
-    const double p = expected_home_score(d);
-    int r = games.result[i];
-    if (r == kNaInteger && !std::isnan(d)) r = drawn_margin(random.normal(), d);
-    week.result[i] = r;
-    const double s = home_shift(r, d, p);
-    if (a >= 0) delta[a] = -s;
-    home_rows[i] = h;
-    home_shifts[i] = s;
+    if (to_simulate(games, passes, i)) passes.noise[i] = random.normal();
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (home_rows[i] >= 0) delta[home_rows[i]] = home_shifts[i];
-  }
-  week.elo.resize(teams.elo.size());
-  for (std::size_t row = 0; row < teams.elo.size(); ++row) {
-    week.elo[row] = (std::isnan(delta[row]) ? 0.0 : delta[row]) + teams.elo[row];
-  }
+  settle_games(games, week, passes);
+  update_ratings(teams, week, passes);
   return week;
 }
 

@@ -37,10 +37,11 @@ struct EloWeek {
 
 // Plays one week: every game without a result whose ratings are known gets a
 // drawn margin (one normal draw each, in game order), and every game with a
-// margin moves both teams' ratings. All games of the week are rated from the
-// input ratings, so their order matters only for the draws and for which
-// update a team keeps when it plays more than once: the last one, home games
-// after away games.
+// margin and both ratings moves both teams' ratings. All games of the week are
+// rated from the input ratings, so their order matters only for the draws and
+// for which update a team keeps when it plays more than once: the one written
+// last, home games after away games. A game that could not be rated writes
+// an update of no change, which still replaces an earlier one.
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random);
 
 }  // namespace gridstat

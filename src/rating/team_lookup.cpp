@@ -12,10 +12,9 @@ bool usable(int season, int team) {
 
 }  // namespace
 
-TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams, Storage storage) {
+TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams, Storage storage)
+    : seasons_(seasons), teams_(teams) {
   std::size_t count = 0;
-  min_season_ = std::numeric_limits<int>::max();
-  max_season_ = std::numeric_limits<int>::min();
   for (std::size_t i = 0; i < seasons.size(); ++i) {
     if (!usable(seasons[i], teams[i])) continue;
     ++count;
@@ -31,38 +30,38 @@ TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams,
   const std::int64_t bound = 4 * static_cast<std::int64_t>(seasons.size()) + 1024;
   dense_ = storage == Storage::kAutomatic ? cells <= bound : storage == Storage::kDense;
   if (dense_) {
-    table_.assign(static_cast<std::size_t>(cells), -1);
-    build_dense(seasons, teams);
+    cells_.assign(static_cast<std::size_t>(cells), -1);
+    build_table();
   } else {
-    build_hash(seasons, teams, count);
+    build_hash(count);
   }
 }
 
 // Rows are registered from the last to the first, so the first row of a pair
 // is the one that stays.
-void TeamLookup::build_dense(std::span<const int> seasons, std::span<const int> teams) {
-  for (std::size_t i = seasons.size(); i-- > 0;) {
-    if (!usable(seasons[i], teams[i])) continue;
-    const auto cell =
-        (std::int64_t{seasons[i]} - min_season_) * (std::int64_t{max_team_} + 1) + teams[i];
-    table_[static_cast<std::size_t>(cell)] = static_cast<int>(i);
+void TeamLookup::build_table() {
+  for (std::size_t i = seasons_.size(); i-- > 0;) {
+    if (!usable(seasons_[i], teams_[i])) continue;
+    cells_[static_cast<std::size_t>(table_cell(seasons_[i], teams_[i]))] = static_cast<int>(i);
   }
 }
 
-void TeamLookup::build_hash(std::span<const int> seasons, std::span<const int> teams,
-                            std::size_t usable_rows) {
+void TeamLookup::build_hash(std::size_t usable_rows) {
   // At most half full, so linear probing stays short and always meets an
-  // empty slot.
-  const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(2 * usable_rows, 8));
-  slots_.assign(capacity, Slot{});
+  // empty slot; at least one stretch of 32 teams.
+  const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(2 * usable_rows, 64));
+  cells_.assign(capacity, -1);
   slot_mask_ = capacity - 1;
   hash_shift_ = 64 - std::countr_zero(capacity);
-  for (std::size_t i = seasons.size(); i-- > 0;) {
-    if (!usable(seasons[i], teams[i])) continue;
-    const std::int64_t k = key(seasons[i], teams[i]);
-    std::size_t s = home_slot(k);
-    while (slots_[s].row >= 0 && slots_[s].key != k) s = (s + 1) & slot_mask_;
-    slots_[s] = Slot{k, static_cast<int>(i)};
+  for (std::size_t i = seasons_.size(); i-- > 0;) {
+    const int season = seasons_[i];
+    const int team = teams_[i];
+    if (!usable(season, team)) continue;
+    std::size_t s = home_slot(season, team);
+    while (cells_[s] >= 0 && (seasons_[cells_[s]] != season || teams_[cells_[s]] != team)) {
+      s = (s + 1) & slot_mask_;
+    }
+    cells_[s] = static_cast<int>(i);
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "rating/team_lookup.h"
@@ -20,21 +22,26 @@ struct Rows {
     return *this;
   }
 
-  // The first usable row of the pair, by a plain scan.
-  int first_row(int season, int team) const {
-    if (season == kNaInteger || team < 0) return -1;
+  // The first usable row of every pair.
+  std::map<std::pair<int, int>, int> first_rows() const {
+    std::map<std::pair<int, int>, int> first;
     for (std::size_t i = 0; i < seasons.size(); ++i) {
-      if (seasons[i] == season && teams[i] == team) return static_cast<int>(i);
+      if (seasons[i] != kNaInteger && teams[i] >= 0) {
+        first.try_emplace({seasons[i], teams[i]}, static_cast<int>(i));
+      }
     }
-    return -1;
+    return first;
   }
 };
 
-void expect_scan_answers(const Rows& rows, const TeamLookup& lookup,
-                         const std::vector<int>& seasons, const std::vector<int>& teams) {
+void expect_first_rows(const Rows& rows, const TeamLookup& lookup, const std::vector<int>& seasons,
+                       const std::vector<int>& teams) {
+  const auto first = rows.first_rows();
   for (int s : seasons) {
     for (int t : teams) {
-      ASSERT_EQ(lookup.row(s, t), rows.first_row(s, t)) << "season " << s << " team " << t;
+      const auto found = first.find({s, t});
+      const int expected = found == first.end() ? -1 : found->second;
+      ASSERT_EQ(lookup.row(s, t), expected) << "season " << s << " team " << t;
     }
   }
 }
@@ -58,8 +65,28 @@ TEST(TeamLookup, TableAndHashMapGiveTheFirstUsableRow) {
   const TeamLookup map(rows.seasons, rows.teams, TeamLookup::Storage::kHash);
   ASSERT_TRUE(table.dense());
   ASSERT_FALSE(map.dense());
-  expect_scan_answers(rows, table, seasons, teams);
-  expect_scan_answers(rows, map, seasons, teams);
+  expect_first_rows(rows, table, seasons, teams);
+  expect_first_rows(rows, map, seasons, teams);
+}
+
+// Many seasons share each stretch of hash slots, so entries are pushed past
+// their home slot, often into the slot where an absent team of the same
+// season would start its search.
+TEST(TeamLookup, CrowdedSeasonsProbePastEachOther) {
+  Rows rows;
+  for (int s = 0; s < 1000; ++s) {
+    for (int t = 0; t < 32; t += 2) rows.add(s * 7919, t);
+  }
+  rows.add(7919, 4).add(0, 30);
+  std::vector<int> seasons{-7919, 1};
+  for (int s = 0; s <= 1000; ++s) seasons.push_back(s * 7919);
+  std::vector<int> teams;
+  for (int t = -1; t <= 33; ++t) teams.push_back(t);
+  for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
+    const TeamLookup map(rows.seasons, rows.teams, storage);
+    ASSERT_FALSE(map.dense());
+    expect_first_rows(rows, map, seasons, teams);
+  }
 }
 
 TEST(TeamLookup, ExtremeKeysTakeTheHashMap) {
@@ -67,8 +94,8 @@ TEST(TeamLookup, ExtremeKeysTakeTheHashMap) {
   rows.add(kNaInteger + 1, kIntMax).add(kIntMax, 0).add(kIntMax, kIntMax).add(kNaInteger + 1, 3);
   const TeamLookup lookup(rows.seasons, rows.teams);
   EXPECT_FALSE(lookup.dense());
-  expect_scan_answers(rows, lookup, {kNaInteger, kNaInteger + 1, -1, 0, kIntMax - 1, kIntMax},
-                      {-1, 0, 3, kIntMax - 1, kIntMax});
+  expect_first_rows(rows, lookup, {kNaInteger, kNaInteger + 1, -1, 0, kIntMax - 1, kIntMax},
+                    {-1, 0, 3, kIntMax - 1, kIntMax});
 }
 
 TEST(TeamLookup, NoUsableRowFindsNothing) {
@@ -76,7 +103,7 @@ TEST(TeamLookup, NoUsableRowFindsNothing) {
   rows.add(kNaInteger, 0).add(1, -1);
   for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
     const TeamLookup lookup(rows.seasons, rows.teams, storage);
-    expect_scan_answers(rows, lookup, {kNaInteger, 0, 1}, {-1, 0, 1});
+    expect_first_rows(rows, lookup, {kNaInteger, 0, 1}, {-1, 0, 1});
   }
   const TeamLookup empty({}, {});
   EXPECT_EQ(empty.row(1, 0), -1);
