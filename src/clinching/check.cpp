@@ -14,7 +14,9 @@ constexpr int kSink = 1;
 constexpr int kCollector = 34;  // exact only
 constexpr int kTeamNodes = 34;  // source, sink and 32 teams
 
-constexpr int node(int team) { return team + 2; }
+constexpr int node(int team) {
+  return team + 2;
+}
 
 // The two half-wins of a game go to either side or one each; returns the id
 // of the arc to the home team, whose flow is the home team's share.
@@ -167,8 +169,10 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
       const Game& game = games[i];
       Arcs game_arcs;
       flow.add_edge(kSource, game_node, 2);
-      if (contains(short_of, game.away)) game_arcs.away = flow.add_edge(game_node, node(game.away), 2);
-      if (contains(short_of, game.home)) game_arcs.home = flow.add_edge(game_node, node(game.home), 2);
+      if (contains(short_of, game.away))
+        game_arcs.away = flow.add_edge(game_node, node(game.away), 2);
+      if (contains(short_of, game.home))
+        game_arcs.home = flow.add_edge(game_node, node(game.home), 2);
       if (out) arcs.push_back(game_arcs);
       ++game_node;
     }
@@ -221,9 +225,8 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
   TeamArray<int> limit{};
   for (int t = 0; t < kTeams; ++t) limit[t] = high[t] - low[t] - decided[t];
   bool fits = true;
-  for_each_team(above, [&](int t) {
-    need[t] = std::max(0, least_above(t, true) - low[t] - decided[t]);
-  });
+  for_each_team(above,
+                [&](int t) { need[t] = std::max(0, least_above(t, true) - low[t] - decided[t]); });
   // A team whose threshold is not a whole number of half-wins can never be
   // exactly level, whatever its games give it.
   for_each_team(level, [&](int t) {

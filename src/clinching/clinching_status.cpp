@@ -24,12 +24,14 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
   if (options.group_checks >= 1 && options.random == nullptr) {
     throw EngineError("The group check needs random numbers");
   }
-  if (played.n_sims != open.n_sims || options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
+  if (played.n_sims != open.n_sims ||
+      options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
     throw EngineError("Need the same seasons for all inputs");
   }
   Inputs inputs{group_games(played), group_games(open)};
   for (const Game& game : inputs.open.games) {
-    if (game.type != kRegularSeason) throw EngineError("Remaining games must be regular season games");
+    if (game.type != kRegularSeason)
+      throw EngineError("Remaining games must be regular season games");
   }
   for (int seeds : options.seeds) {
     if (seeds < 5 || seeds > 16) throw EngineError("Invalid number of playoff seeds");
@@ -71,8 +73,7 @@ class StatusRun {
             const std::function<void()>& interrupt)
       : league_(league), options_(options), interrupt_(interrupt) {}
 
-  void season(int s, std::span<const Game> played, std::span<const Game> open,
-              bool single_season);
+  void season(int s, std::span<const Game> played, std::span<const Game> open, bool single_season);
 
   StatusRows rows;
 
@@ -122,10 +123,12 @@ void StatusRun::goal(int s, TeamStatus& status, Goal g) {
   if (has_open) {
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
-        reach = search_answer(season_, status.team, g, true, flow_, options_.self_check, interrupt_);
+        reach =
+            search_answer(season_, status.team, g, true, flow_, options_.self_check, interrupt_);
       }
       if (miss.kind == Answer::kOpen) {
-        miss = search_answer(season_, status.team, g, false, flow_, options_.self_check, interrupt_);
+        miss =
+            search_answer(season_, status.team, g, false, flow_, options_.self_check, interrupt_);
       }
     }
     if (options_.group_checks >= 1) {

@@ -156,19 +156,21 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
 
 void GroupWalk::expect_no(const Completion& completion) {
   const Season& season = *request_.season;
-  request_.runner->run(completion, kExpectationLimit, [&](const RankResult& division,
-                                                          const RankResult& conference, bool) {
-    if (goal_reached(request_.goal, request_.team, division, conference, season.seeds) ==
-        request_.reach) {
-      std::string message = "A clinching answer failed its group check: team " +
-                            std::to_string(request_.team) + ", goal " +
-                            std::to_string(static_cast<int>(request_.goal)) +
-                            (request_.reach ? ", can reach" : ", can miss") + ", completion ";
-      for (signed char entry : completion) message += std::to_string(int{entry});
-      throw EngineError(message);
-    }
-    return false;
-  });
+  request_.runner->run(completion, kExpectationLimit,
+                       [&](const RankResult& division, const RankResult& conference, bool) {
+                         if (goal_reached(request_.goal, request_.team, division, conference,
+                                          season.seeds) == request_.reach) {
+                           std::string message =
+                               "A clinching answer failed its group check: team " +
+                               std::to_string(request_.team) + ", goal " +
+                               std::to_string(static_cast<int>(request_.goal)) +
+                               (request_.reach ? ", can reach" : ", can miss") + ", completion ";
+                           for (signed char entry : completion)
+                             message += std::to_string(int{entry});
+                           throw EngineError(message);
+                         }
+                         return false;
+                       });
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ int ScenarioRunner::run(const Completion& completion, int limit, const Callback&
     scripts.pop_back();
     ScriptedTosses tosses(script);
     const RankResult division = rank_divisions(data_, *league_, 2, tosses);
-    const RankResult conference = rank_conferences(data_, *league_, division.rank, seeds_, 2, tosses);
+    const RankResult conference =
+        rank_conferences(data_, *league_, division.rank, seeds_, 2, tosses);
     if (callback(division, conference, !tosses.outcomes.empty())) return kStopped;
     for (std::size_t j = script.size(); j < tosses.sizes.size(); ++j) {
       for (int a = 1; a < tosses.sizes[j]; ++a) {
@@ -62,19 +63,19 @@ void SeasonOver::build(const clinching::Season& season, ScenarioRunner& runner) 
   for (auto& goal : answers) {
     for (auto& team : goal) team = {};
   }
-  const int result = runner.run({}, 4096, [&](const RankResult& division,
-                                              const RankResult& conference, bool coin_toss) {
-    for (Goal goal : kAllGoals) {
-      for (int t = 0; t < kTeams; ++t) {
-        if (season.total_games[t] <= 0) continue;
-        const bool reached = goal_reached(goal, t, division, conference, season.seeds);
-        Answer& answer = answers[static_cast<int>(goal)][t][reached ? 0 : 1];
-        if (answer.kind == Answer::kWitness) continue;
-        answer = {Answer::kWitness, Completion{}, coin_toss};
-      }
-    }
-    return false;
-  });
+  const int result = runner.run(
+      {}, 4096, [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
+        for (Goal goal : kAllGoals) {
+          for (int t = 0; t < kTeams; ++t) {
+            if (season.total_games[t] <= 0) continue;
+            const bool reached = goal_reached(goal, t, division, conference, season.seeds);
+            Answer& answer = answers[static_cast<int>(goal)][t][reached ? 0 : 1];
+            if (answer.kind == Answer::kWitness) continue;
+            answer = {Answer::kWitness, Completion{}, coin_toss};
+          }
+        }
+        return false;
+      });
   complete = result == ScenarioRunner::kAllRanked;
   for (auto& goal : answers) {
     for (auto& team : goal) {

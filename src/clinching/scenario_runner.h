@@ -25,9 +25,9 @@ class ScenarioRunner {
   // Receives each ranking and whether it drew a coin toss; true stops the run.
   using Callback = std::function<bool(const RankResult&, const RankResult&, bool)>;
 
-  static constexpr int kStopped = 0;   // the callback returned true
-  static constexpr int kAllRanked = 1; // every coin-toss branch was ranked
-  static constexpr int kLimited = 2;   // the limit was reached with branches left
+  static constexpr int kStopped = 0;    // the callback returned true
+  static constexpr int kAllRanked = 1;  // every coin-toss branch was ranked
+  static constexpr int kLimited = 2;    // the limit was reached with branches left
 
   ScenarioRunner(std::span<const Game> played, std::span<const Game> open, const League& league,
                  int seeds);

@@ -12,9 +12,8 @@ namespace gridstat {
 
 using clinching::kFree;
 
-ScenarioSearch::ScenarioSearch(const clinching::Season& season_in, int x, Goal g,
-                               MaxFlow& flow_in, bool check_proofs,
-                               const std::function<void()>& interrupt_in)
+ScenarioSearch::ScenarioSearch(const clinching::Season& season_in, int x, Goal g, MaxFlow& flow_in,
+                               bool check_proofs, const std::function<void()>& interrupt_in)
     : season(&season_in),
       team(x),
       goal(g),

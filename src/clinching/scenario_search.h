@@ -28,8 +28,7 @@ class ScenarioSearch {
 
   // The index within open of the game to branch on: conference rivals that
   // can end level with X first, X's own games last.
-  std::size_t choose(const clinching::Season& season, std::span<const Game> open,
-                     bool reach) const;
+  std::size_t choose(const clinching::Season& season, std::span<const Game> open, bool reach) const;
   SearchStep evaluate(bool reach);
   Answer search(std::size_t index, bool reach);
 

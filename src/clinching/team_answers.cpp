@@ -1,9 +1,9 @@
+#include <algorithm>
+#include <bit>
+
 #include "clinching/team_mask.h"
 #include "clinching/team_status.h"
 #include "season/engine_error.h"
-
-#include <algorithm>
-#include <bit>
 
 namespace gridstat {
 namespace {
@@ -44,9 +44,8 @@ Answer TeamStatus::miss_answer(Goal g) {
 // tie (a witness if it fits), then with the rivals the tie-breaking surely
 // places allowed level (if even that fails, the answer is impossible), and in
 // between the witness searches and tie proofs of the goal's proof step.
-Answer TeamStatus::answer_step(Goal g, bool reach, const ScenarioTest& test,
-                               unsigned strict_first, unsigned strict_second,
-                               const ProofStep& proof) {
+Answer TeamStatus::answer_step(Goal g, bool reach, const ScenarioTest& test, unsigned strict_first,
+                               unsigned strict_second, const ProofStep& proof) {
   Completion w;
   if (test(strict_first, &w)) return {Answer::kWitness, filled(w, 2), false};
   if (test(strict_second, nullptr)) {
@@ -136,7 +135,9 @@ Answer TeamStatus::gray_reach(Goal g, unsigned mask) {
 Answer TeamStatus::gray_miss(Goal g, unsigned mask) {
   return gray_scenario(
       g, mask, false,
-      [this, mask](unsigned s, Completion* out) { return loses_out_check.push(mask, s, *flow, out); },
+      [this, mask](unsigned s, Completion* out) {
+        return loses_out_check.push(mask, s, *flow, out);
+      },
       loses_out_check);
 }
 

@@ -5,9 +5,13 @@
 namespace gridstat::clinching {
 
 // Team sets of the clinching analysis are 32-bit masks, bit t for team t.
-inline constexpr unsigned team_bit(int team) { return 1u << team; }
+inline constexpr unsigned team_bit(int team) {
+  return 1u << team;
+}
 
-inline constexpr bool contains(unsigned mask, int team) { return (mask >> team) & 1u; }
+inline constexpr bool contains(unsigned mask, int team) {
+  return (mask >> team) & 1u;
+}
 
 // The member at position n (0-based) in ascending order; n < popcount(mask).
 inline int nth_team(unsigned mask, int n) {

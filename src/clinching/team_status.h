@@ -69,8 +69,8 @@ struct TeamStatus {
   // same assumptions, a second pair for the tie-group proof. Built on first
   // use; shared_ptr destroys them without a complete type here.
   std::array<std::shared_ptr<TieProof>, 4> proofs;
-  unsigned division_mates = 0;    // X excluded
-  unsigned conference_mates = 0;  // X excluded
+  unsigned division_mates = 0;              // X excluded
+  unsigned conference_mates = 0;            // X excluded
   std::array<int, kDivisions> divisions{};  // division ids of the conference mates, ascending
   std::array<unsigned, kDivisions> division_members{};
   int division_count = 0;

@@ -7,8 +7,12 @@
 
 namespace gridstat {
 
-std::uint64_t TeamStatus::level_sides(Goal, bool, unsigned) { return 0; }
+std::uint64_t TeamStatus::level_sides(Goal, bool, unsigned) {
+  return 0;
+}
 
-Answer TeamStatus::prove_ties(Goal, bool) { return {}; }
+Answer TeamStatus::prove_ties(Goal, bool) {
+  return {};
+}
 
 }  // namespace gridstat

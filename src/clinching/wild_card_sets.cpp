@@ -101,10 +101,9 @@ bool TeamStatus::forced_sets(unsigned strict, const std::function<bool(unsigned)
         continue;
       }
       if (a > sure + maybe) continue;
-      const bool found =
-          for_each_submask(split.maybe[k], std::max(0, a - sure), [&](unsigned l) {
-            return self(self, k + 1, need - (a - 1), keep | split.sure[k] | l);
-          });
+      const bool found = for_each_submask(split.maybe[k], std::max(0, a - sure), [&](unsigned l) {
+        return self(self, k + 1, need - (a - 1), keep | split.sure[k] | l);
+      });
       if (found) return true;
     }
     return false;

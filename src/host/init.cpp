@@ -26,9 +26,9 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
     const bool want_search = as_bool(search);
     const bool want_self_check = as_bool(self_check);
     const int samples = as_int(group_checks);
-    return gridstat::host::clinching_status_cpp(games_list, remaining_list, seed_column,
-                                                goal_flags, want_scenarios, want_search,
-                                                want_self_check, samples);
+    return gridstat::host::clinching_status_cpp(games_list, remaining_list, seed_column, goal_flags,
+                                                want_scenarios, want_search, want_self_check,
+                                                samples);
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clinching/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 
@@ -27,9 +28,8 @@ constexpr unsigned bits(std::initializer_list<int> teams) {
 //   team 3: 1-0 played, 2 open games -> 3 games
 // Open: 1 at 2, 3 at 1, 0 at 3, 2 at 1.
 std::unique_ptr<testing::OwnedSeason> division_season() {
-  return testing::owned_season(
-      {game(1, 0, 7), game(2, 3, 7), game(5, 1, 3), game(6, 2, 3)},
-      {game(1, 2, 0), game(3, 1, 0), game(0, 3, 0), game(2, 1, 0)});
+  return testing::owned_season({game(1, 0, 7), game(2, 3, 7), game(5, 1, 3), game(6, 2, 3)},
+                               {game(1, 2, 0), game(3, 1, 0), game(0, 3, 0), game(2, 1, 0)});
 }
 
 // Team 0 losing its last game ends at 50 %: team 1 is level at 5 of 10

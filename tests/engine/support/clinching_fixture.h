@@ -26,9 +26,8 @@ struct OwnedSeason {
 };
 
 // Seasons are large values: tests keep them on the heap.
-inline std::unique_ptr<OwnedSeason> owned_season(std::vector<Game> played,
-                                                 std::vector<Game> open, int seeds = 7,
-                                                 League layout = standard_league()) {
+inline std::unique_ptr<OwnedSeason> owned_season(std::vector<Game> played, std::vector<Game> open,
+                                                 int seeds = 7, League layout = standard_league()) {
   return std::make_unique<OwnedSeason>(std::move(played), std::move(open), seeds, layout);
 }
 
