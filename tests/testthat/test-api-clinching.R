@@ -68,7 +68,7 @@ test_that("a scenario played out gives the team what it proves", {
     scenario <- scenarios[scenarios$scenario == id, ]
     season <- rbind(played, data.frame(away = scenario$away, home = scenario$home,
                                        result = unname(margin[scenario$outcome])))
-    table <- standings(season, league, ranking = "conference", depth = 2)
+    table <- gridstat::standings(season, league, ranking = "conference", depth = 2)
     mine <- table[table$team == scenario$team[[1]], ]
     reached <- if (scenario$goal[[1]] == "division") mine$div_rank == 1 else !is.na(mine$conf_rank)
     expect_identical(reached, scenario$proves[[1]] == "reach")

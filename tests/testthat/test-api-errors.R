@@ -19,7 +19,7 @@ test_that("mistakes in the league table are named before any routine runs", {
     list(moved, "division '0' has 5 teams; every division needs 4"),
     list(crossed, "conference '1' has 17 teams; every conference needs 16")
   )
-  for (case in cases) expect_user_error(standings(games, case[[1]]), case[[2]])
+  for (case in cases) expect_user_error(gridstat::standings(games, case[[1]]), case[[2]])
 })
 
 test_that("mistakes in the games are named with their column and row", {
@@ -44,17 +44,19 @@ test_that("mistakes in the games are named with their column and row", {
     list(transform(games, result = as.character(result))[c("away", "home", "result")],
          "column 'result' of games must be numeric")
   )
-  for (case in cases) expect_user_error(standings(case[[1]], league), case[[2]])
+  for (case in cases) expect_user_error(gridstat::standings(case[[1]], league), case[[2]])
 })
 
 test_that("options out of range are named", {
   league <- example_league()
   games <- example_season()
-  expect_user_error(standings(games, league, depth = 4), "'depth' must be a whole number from 0 to 3")
-  expect_user_error(standings(games, league, seeds = 2.5), "'seeds' must be a whole number from 0 to 16")
-  expect_user_error(standings(games, league, complete = c(TRUE, FALSE)),
+  expect_user_error(gridstat::standings(games, league, depth = 4),
+                    "'depth' must be a whole number from 0 to 3")
+  expect_user_error(gridstat::standings(games, league, seeds = 2.5),
+                    "'seeds' must be a whole number from 0 to 16")
+  expect_user_error(gridstat::standings(games, league, complete = c(TRUE, FALSE)),
                     "'complete' must be TRUE or FALSE, once or once per season (1)")
-  ranks <- standings(games, league)
+  ranks <- gridstat::standings(games, league)
   expect_user_error(draft_order(games, league, ranks[c("team", "div_rank", "conf_rank")]),
                     "ranks needs column 'exit'")
   expect_user_error(draft_order(games, league, transform(ranks, exit = replace(exit, 1, 6))),

@@ -132,7 +132,7 @@ test_that("a played-out schedule is ranked as standings ranks it", {
   schedule <- season_schedule(open_from = 99)
   set.seed(2)
   run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 3)
-  played <- standings(cbind(schedule, type = 0L), league)
+  played <- gridstat::standings(cbind(schedule, type = 0L), league)
   for (sim in 1:3) {
     table <- run$standings[run$standings$sim == sim, ]
     expect_identical(table[c("team", "wins", "div_rank", "conf_rank")],

@@ -13,7 +13,7 @@ test_that("standings are the routine's table with the user's labels", {
     for (kind in c("numbers", "strings", "factors")) {
       renamed <- renamed_league(kind)
       set.seed(3)
-      table <- standings(rename_games(games, renamed$rename), renamed$league)
+      table <- gridstat::standings(rename_games(games, renamed$rename), renamed$league)
       labels <- remapped(raw, renamed$league)
       expect_identical(table$team, renamed$rename(raw$team))
       expect_identical(table$division, labels$division)
@@ -44,8 +44,8 @@ test_that("ranking level, depth, seeds and season status reach the routine", {
                  as.integer(rep_len(case$complete, 2)), case$level, as.integer(case$depth),
                  as.integer(case$seeds))
     set.seed(8)
-    table <- standings(games, league, ranking = case$ranking, depth = case$depth,
-                       seeds = case$seeds, complete = case$complete)
+    table <- gridstat::standings(games, league, ranking = case$ranking, depth = case$depth,
+                                 seeds = case$seeds, complete = case$complete)
     expect_identical(as.list(table[names(raw)]), raw)
   }
 })
@@ -53,9 +53,9 @@ test_that("ranking level, depth, seeds and season status reach the routine", {
 test_that("margins without scores give the engine's points, scores give real points", {
   games <- example_season("season_a.csv")
   league <- example_league()
-  scored <- standings(games, league, ranking = "none")
-  margins <- standings(games[c("sim", "week", "type", "away", "home", "result")], league,
-                       ranking = "none")
+  scored <- gridstat::standings(games, league, ranking = "none")
+  margins <- gridstat::standings(games[c("sim", "week", "type", "away", "home", "result")],
+                                 league, ranking = "none")
   expect_identical(margins$pf, 3 * margins$games)
   expect_identical(margins$pf - margins$pa, scored$pf - scored$pa)
   expect_identical(margins[c("team", "wins", "losses", "ties", "exit")],
@@ -63,7 +63,7 @@ test_that("margins without scores give the engine's points, scores give real poi
   # The scores decide the margin when both are given.
   wrong <- games
   wrong$result <- 0
-  expect_identical(standings(wrong, league, ranking = "none"), scored)
+  expect_identical(gridstat::standings(wrong, league, ranking = "none"), scored)
 })
 
 test_that("labels read as the way the tie was broken", {
@@ -82,7 +82,7 @@ test_that("labels read as the way the tie was broken", {
 test_that("draft order is the draft routine's answer for the given ranks", {
   games <- example_season("season_a.csv")
   league <- example_league()
-  ranks <- standings(games, league)
+  ranks <- gridstat::standings(games, league)
   # The final gone the other way, and rows in another order.
   ranks$exit[ranks$exit >= 4] <- 9L - ranks$exit[ranks$exit >= 4]
   ranks <- ranks[rev(seq_len(nrow(ranks))), ]
@@ -107,7 +107,7 @@ test_that("draft order is the draft routine's answer for the given ranks", {
 test_that("a season where some team has not played gets no draft ranks", {
   games <- example_season("season_a.csv")
   league <- example_league()
-  ranks <- standings(games, league)
+  ranks <- gridstat::standings(games, league)
   partial <- games[games$away != 0 & games$home != 0, ]
   picks <- draft_order(partial, league, ranks[ranks$team != 0, ])
   expect_true(all(is.na(picks$draft_rank)))
