@@ -1,0 +1,27 @@
+# How a rank was decided, in words. A label of a tie-breaking step is
+# 10 x step + the size of the group the step examined; three codes stand for
+# the coin toss and for places settled by division or conference rank.
+# Tables of many seasons repeat a few codes, so every code is worded once and
+# looked up by position; labels are positive codes or NA.
+step_names <- c(
+  "head-to-head", "head-to-head sweep", "division record", "common games",
+  "conference record", "strength of victory", "strength of schedule",
+  "conference points rank", "league points rank", "common net points",
+  "conference net points", "net points"
+)
+
+label_text <- function(label) {
+  label_words(seq_len(150L))[label]
+}
+
+label_words <- function(label) {
+  step <- label %/% 10L
+  size <- label %% 10L
+  text <- rep(NA_character_, length(label))
+  by_step <- !is.na(label) & step >= 1L & step <= length(step_names) & size >= 2L
+  text[by_step] <- sprintf("%s, %d teams", step_names[step[by_step]], size[by_step])
+  text[label %in% 130L] <- "coin toss"
+  text[label %in% 140L] <- "by division rank"
+  text[label %in% 150L] <- "by conference rank"
+  text
+}

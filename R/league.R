@@ -1,0 +1,59 @@
+# The league table maps the user's teams, divisions and conferences to the
+# engine's ids: teams in the order of the table's rows (0..31), divisions and
+# conferences in the order of their first appearance (0..7 and 0..1). Every
+# result maps the ids back through the same vectors, so the user's types
+# (numbers, strings, factors) come back unchanged.
+league_layout <- function(league) {
+  check_frame(league, "league", c("team", "division", "conference"))
+  if (nrow(league) != 32) {
+    fail("column 'team' of league holds %d teams; the league needs 32", nrow(league))
+  }
+  for (column in c("team", "division", "conference")) {
+    check_complete(league[[column]], column, "league")
+  }
+  team <- league$team
+  twice <- anyDuplicated(as.character(team))
+  if (twice > 0) fail("team '%s' appears twice in column 'team' of league", display(team[[twice]]))
+
+  divisions <- unique(league$division)
+  conferences <- unique(league$conference)
+  team_division <- match(league$division, divisions) - 1L
+  team_conference <- match(league$conference, conferences) - 1L
+  if (length(conferences) != 2) {
+    fail("column 'conference' of league names %d conferences; the league needs 2",
+         length(conferences))
+  }
+  check_group_sizes(team_division, divisions, "division", 4)
+  check_group_sizes(team_conference, conferences, "conference", 16)
+  list(team = team, divisions = divisions, conferences = conferences,
+       team_division = team_division, team_conference = team_conference)
+}
+
+check_group_sizes <- function(ids, labels, kind, size) {
+  counts <- tabulate(ids + 1L, length(labels))
+  bad <- which(counts != size)
+  if (length(bad) > 0) {
+    fail("%s '%s' has %d teams; every %s needs %d", kind, display(labels[[bad[[1]]]]),
+         counts[[bad[[1]]]], kind, size)
+  }
+}
+
+# Engine ids (0..31) of the teams in one column of a user table.
+team_ids <- function(values, layout, column, what) {
+  check_complete(values, column, what)
+  ids <- match(as.character(values), as.character(layout$team))
+  unknown <- which(is.na(ids))
+  if (length(unknown) > 0) {
+    fail("team '%s' in column '%s' of %s is not in the league",
+         display(values[[unknown[[1]]]]), column, what)
+  }
+  ids - 1L
+}
+
+# The user's labels of engine team ids, one per row.
+team_labels <- function(layout, ids) {
+  at <- ids + 1L
+  list(team = layout$team[at],
+       division = layout$divisions[layout$team_division + 1L][at],
+       conference = layout$conferences[layout$team_conference + 1L][at])
+}

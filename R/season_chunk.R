@@ -1,0 +1,159 @@
+# One chunk of simulated seasons, numbered 1..count inside the chunk: the
+# regular season week by week, the standings, the playoffs round by round,
+# the draft order. Every season of the chunk goes through each routine call
+# together, so the number of calls depends on the weeks and rounds only.
+simulate_chunk <- function(chunk, setup) {
+  m <- chunk$count
+  columns <- chunk_columns(setup, m)
+  ratings <- c(columns$ratings, list(elo = rep.int(setup$elo, m)))
+  result <- double(length(columns$season$sim))
+  for (week in columns$weeks) {
+    played <- play_games(week, ratings)
+    ratings$elo <- played$elo
+    result[week$at] <- played$result
+  }
+  season <- c(columns$season, list(result = result, away_score = double(),
+                                    home_score = double(), has_scores = FALSE, n_sims = m,
+                                    team_division = setup$layout$team_division,
+                                    team_conference = setup$layout$team_conference))
+  table <- rank_seasons(season, m, setup$depth)
+  playoffs <- play_playoffs(table, ratings, setup, m)
+  table$exit <- playoffs$exit[(table$sim - 1L) * 32L + table$team + 1L]
+  # Playoff games change nothing but the exits, which the draft is given.
+  picks <- draft_seasons(season, table, setup$depth)
+  table$draft_rank <- picks$draft_rank
+  table$draft_label <- picks$draft_label
+  table$sim <- table$sim + chunk$first - 1L
+  part <- list(rows = table)
+  if (setup$keep_games) part$games <- chunk_games(season, playoffs$games, setup, chunk)
+  part
+}
+
+# The columns of a chunk of m seasons that do not depend on its draws, the
+# same for every chunk of that size: the games of each week in every season
+# (`at` their places in the season list), and the season list's games, season
+# by season in schedule order.
+chunk_columns <- function(setup, m) {
+  key <- as.character(m)
+  if (is.null(setup$cache[[key]])) {
+    games <- setup$games
+    n <- length(games$away)
+    first <- (seq_len(m) - 1L) * n
+    weeks <- lapply(setup$week_rows, function(rows) {
+      week <- lapply(games[c("away", "home", "home_adjust", "home_field", "amplify", "result")],
+                     function(column) rep.int(column[rows], m))
+      week$away <- week$away + 1L
+      week$home <- week$home + 1L
+      week$sim <- rep(seq_len(m), each = length(rows))
+      week$at <- rep(first, each = length(rows)) + rows
+      week
+    })
+    season <- list(sim = rep(seq_len(m), each = n), type = integer(m * n),
+                   away = rep.int(games$away, m), home = rep.int(games$home, m))
+    ratings <- list(sim = rep(seq_len(m), each = 32L), team = rep.int(1:32, m))
+    setup$cache[[key]] <- list(weeks = weeks, season = season, ratings = ratings)
+  }
+  setup$cache[[key]]
+}
+
+# The routine calls, each alone in its function.
+play_games <- function(games, ratings) {
+  .Call(`_gridstat_elo_week_cpp`, games$sim, games$away, games$home, games$home_adjust,
+        games$home_field, games$amplify, games$result, ratings$sim, ratings$team,
+        ratings$elo)
+}
+
+rank_seasons <- function(season, m, depth) {
+  .Call(`_gridstat_standings_cpp`, season, rep.int(1L, m), 2L, depth, 16L)
+}
+
+draft_seasons <- function(season, table, depth) {
+  .Call(`_gridstat_draft_ranks_cpp`, season, table$sim, table$team, table$div_rank,
+        table$conf_rank, table$exit, depth)
+}
+
+# Every game of the chunk's seasons, engine team ids, seasons numbered as in
+# the whole run.
+chunk_games <- function(season, playoffs, setup, chunk) {
+  regular <- list(sim = season$sim, week = rep.int(setup$games$week, chunk$count),
+                  type = season$type, away = season$away, home = season$home,
+                  result = as.integer(season$result))
+  games <- bind_columns(list(regular, playoffs[names(regular)]))
+  games$sim <- games$sim + chunk$first - 1L
+  games
+}
+
+# The bracket of every season and conference of the chunk. A bracket row is
+# one conference of one season: row 2s - 1 conference 0 and row 2s
+# conference 1 of season s; its columns are seeds 1..seeds. Teams carry the
+# rating routine's 1-based ids here.
+play_playoffs <- function(table, ratings, setup, m) {
+  seeds <- setup$seeds
+  conference <- setup$layout$team_conference[table$team + 1L]
+  seeded <- which(table$conf_rank <= seeds)
+  seed_team <- matrix(NA_integer_, 2L * m, seeds)
+  seed_team[cbind(2L * (table$sim[seeded] - 1L) + conference[seeded] + 1L,
+                  table$conf_rank[seeded])] <- table$team[seeded] + 1L
+  alive <- matrix(TRUE, 2L * m, seeds)
+  exit <- integer(32L * m)
+  rounds <- vector("list", 4L)
+  for (round in 1:3) {
+    playing <- alive
+    if (round == 1L) playing[, seq_len(8L - seeds)] <- FALSE
+    pairs <- pair_seeds(playing)
+    games <- list(sim = (pairs$row + 1L) %/% 2L,
+                  away = seed_team[cbind(pairs$row, pairs$away)],
+                  home = seed_team[cbind(pairs$row, pairs$home)])
+    played <- play_round(games, round, TRUE, ratings)
+    ratings$elo <- played$elo
+    alive[cbind(pairs$row, ifelse(played$home_won, pairs$away, pairs$home))] <- FALSE
+    exit[(rep(games$sim, 2L) - 1L) * 32L + c(games$away, games$home)] <- round
+    rounds[[round]] <- played$games
+  }
+  final <- final_game(seed_team, alive, m)
+  played <- play_round(final, 4L, FALSE, ratings)
+  exit[(rep(final$sim, 2L) - 1L) * 32L + c(final$away, final$home)] <- 4L
+  winner <- ifelse(played$home_won, final$home, final$away)
+  exit[(final$sim - 1L) * 32L + winner] <- 5L
+  rounds[[4]] <- played$games
+  games <- bind_columns(rounds)
+  games$away <- games$away - 1L
+  games$home <- games$home - 1L
+  games$week <- max(setup$games$week) + games$type
+  list(games = games, exit = exit)
+}
+
+# Pairs of one round: in every bracket row the best seed still playing
+# against the worst, the second best against the second worst, and so on.
+# Every row has the same even number of teams playing.
+pair_seeds <- function(playing) {
+  n <- sum(playing[1L, ])
+  seeds <- matrix((which(t(playing)) - 1L) %% ncol(playing) + 1L, nrow = n)
+  half <- n %/% 2L
+  list(row = rep(seq_len(nrow(playing)), each = half),
+       home = as.vector(seeds[seq_len(half), , drop = FALSE]),
+       away = as.vector(seeds[rev(seq_len(half) + half), , drop = FALSE]))
+}
+
+# The conference winners of every season: the better seed is listed at home,
+# conference 0 when the seeds are equal.
+final_game <- function(seed_team, alive, m) {
+  seed <- (which(t(alive)) - 1L) %% ncol(alive) + 1L
+  winner <- seed_team[cbind(seq_len(2L * m), seed)]
+  first <- seq.int(1L, 2L * m, by = 2L)
+  first_home <- seed[first] <= seed[first + 1L]
+  list(sim = seq_len(m), home = ifelse(first_home, winner[first], winner[first + 1L]),
+       away = ifelse(first_home, winner[first + 1L], winner[first]))
+}
+
+# A playoff round played from the current ratings; a margin of 0 goes to
+# the away team, as the engine counts a final.
+play_round <- function(games, round, home_field, ratings) {
+  n <- length(games$sim)
+  games$type <- rep(as.integer(round), n)
+  played <- play_games(c(games, list(home_adjust = double(n), home_field = rep(home_field, n),
+                                     amplify = rep(TRUE, n), result = rep(NA_integer_, n))),
+                       ratings)
+  games$result <- played$result
+  list(games = games, elo = played$elo, home_won = played$result > 0L)
+}

@@ -1,0 +1,66 @@
+test_that("mistakes in the league table are named before any routine runs", {
+  league <- example_league()
+  games <- example_season()
+  three <- league
+  three$conference[1] <- 2
+  moved <- league
+  moved$division[moved$team == 2] <- 0
+  crossed <- league
+  crossed$conference[crossed$team == 2] <- 1
+  cases <- list(
+    list(as.list(league), "'league' must be a data frame"),
+    list(league[c("team", "conference")], "league needs column 'division'"),
+    list(league[-5, ], "column 'team' of league holds 31 teams; the league needs 32"),
+    list(transform(league, team = replace(team, 9, 3)),
+         "team '3' appears twice in column 'team' of league"),
+    list(transform(league, division = replace(division, 3, NA)),
+         "column 'division' of league is missing in row 3"),
+    list(three, "column 'conference' of league names 3 conferences; the league needs 2"),
+    list(moved, "division '0' has 5 teams; every division needs 4"),
+    list(crossed, "conference '1' has 17 teams; every conference needs 16")
+  )
+  for (case in cases) expect_user_error(gridstat::standings(games, case[[1]]), case[[2]])
+})
+
+test_that("mistakes in the games are named with their column and row", {
+  league <- example_league()
+  games <- example_season()
+  cases <- list(
+    list(games[c("away", "result")], "games needs column 'home'"),
+    list(games[c("away", "home", "home_score")],
+         "games needs column 'result' or both 'away_score' and 'home_score'"),
+    list(transform(games, home = replace(home, 7, 32)),
+         "team '32' in column 'home' of games is not in the league"),
+    list(transform(games, away = replace(away, 4, NA)),
+         "column 'away' of games is missing in row 4"),
+    list(transform(games, away = replace(away, 6, home[6])),
+         sprintf("row 6 of games has team '%d' playing itself", games$home[6])),
+    list(transform(games, home_score = replace(home_score, 10, NA)),
+         "column 'home_score' of games has no value in row 10; leave games not yet played out"),
+    list(transform(games, sim = replace(sim, 2, 0)),
+         "column 'sim' of games holds 0 in row 2; expected a whole number of at least 1"),
+    list(transform(games, type = replace(type, 3, 5)),
+         "column 'type' of games holds 5 in row 3; expected a whole number from 0 to 4"),
+    list(transform(games, result = as.character(result))[c("away", "home", "result")],
+         "column 'result' of games must be numeric")
+  )
+  for (case in cases) expect_user_error(gridstat::standings(case[[1]], league), case[[2]])
+})
+
+test_that("options out of range are named", {
+  league <- example_league()
+  games <- example_season()
+  expect_user_error(gridstat::standings(games, league, depth = 4),
+                    "'depth' must be a whole number from 0 to 3")
+  expect_user_error(gridstat::standings(games, league, seeds = 2.5),
+                    "'seeds' must be a whole number from 0 to 16")
+  expect_user_error(gridstat::standings(games, league, complete = c(TRUE, FALSE)),
+                    "'complete' must be TRUE or FALSE, once or once per season (1)")
+  ranks <- gridstat::standings(games, league)
+  expect_user_error(draft_order(games, league, ranks[c("team", "div_rank", "conf_rank")]),
+                    "ranks needs column 'exit'")
+  expect_user_error(draft_order(games, league, transform(ranks, exit = replace(exit, 1, 6))),
+                    "column 'exit' of ranks holds 6 in row 1; expected a whole number from 0 to 5")
+  expect_user_error(draft_order(games, league, transform(ranks, team = replace(team, 2, 99))),
+                    "team '99' in column 'team' of ranks is not in the league")
+})

@@ -1,0 +1,212 @@
+season_schedule <- function(open_from = 1) {
+  games <- example_season("season_b.csv")
+  schedule <- games[games$type == 0, c("week", "away", "home", "result")]
+  schedule$result[schedule$week >= open_from] <- NA
+  schedule[order(schedule$week), ]
+}
+season_ratings <- function() data.frame(team = 0:31, elo = 1350 + 10 * ((0:31 * 7) %% 32))
+
+# The regular season of every simulated season, one list of games per sim.
+regular_games <- function(run) {
+  games <- run$games[run$games$type == 0, ]
+  games[order(games$sim, games$week), ]
+}
+
+test_that("the regular season is the rating routine played week by week", {
+  schedule <- season_schedule(open_from = 10)
+  ratings <- season_ratings()
+  set.seed(21)
+  run <- simulate_seasons(schedule, example_league(), ratings, n_sims = 2, keep_games = TRUE)
+  # The chunk's stream, as simulate_seasons derives it from the caller's seed.
+  set.seed(21)
+  base <- sample.int(.Machine$integer.max, 1L)
+  set.seed(base, kind = "L'Ecuyer-CMRG", normal.kind = "Inversion", sample.kind = "Rejection")
+  current <- ratings
+  expected <- list()
+  for (week in sort(unique(schedule$week))) {
+    games <- schedule[schedule$week == week, ]
+    played <- simulate_week(rbind(cbind(sim = 1L, games), cbind(sim = 2L, games)), current)
+    current <- played$ratings
+    expected[[length(expected) + 1]] <- played$games
+  }
+  RNGkind("default", "default", "default")
+  expected <- do.call(rbind, expected)
+  expected <- expected[order(expected$sim, expected$week), ]
+  got <- regular_games(run)
+  expect_identical(got$result, expected$result)
+  expect_identical(got$home, expected$home)
+  played <- got$week < 10
+  expect_identical(got$result[played], as.integer(rep(schedule$result[schedule$week < 10], 2)))
+})
+
+test_that("a session whose generator was never used can simulate", {
+  set.seed(1)
+  saved <- .Random.seed
+  on.exit(assign(".Random.seed", saved, envir = globalenv()))
+  rm(".Random.seed", envir = globalenv())
+  run <- simulate_seasons(season_schedule(), example_league(), season_ratings(), n_sims = 2)
+  expect_identical(nrow(run$standings), 64L)
+})
+
+test_that("simulated seasons are reproducible from a seed, whatever the plan", {
+  schedule <- season_schedule(open_from = 8)
+  league <- example_league()
+  set.seed(7)
+  first <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  after_first <- runif(1)
+  set.seed(7)
+  again <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  expect_identical(again, first)
+  expect_identical(runif(1), after_first)
+  expect_identical(RNGkind()[[1]], "Mersenne-Twister")
+  set.seed(7)
+  simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  next_run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  expect_false(identical(next_run$standings$wins, first$standings$wins))
+
+  skip_if_not_installed("future.apply")
+  old <- future::plan(future::multisession, workers = 2)
+  on.exit(future::plan(old), add = TRUE)
+  set.seed(7)
+  parallel <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  expect_identical(parallel, first)
+  expect_identical(runif(1), after_first)
+})
+
+# The bracket worked out by hand from one season's seeds: byes for the top
+# seeds, best remaining seed at home against the worst, conference winners
+# in the final.
+expected_bracket <- function(seed_team, seeds, games) {
+  alive <- seq_len(seeds)
+  bracket <- list()
+  for (round in 1:3) {
+    playing <- if (round == 1) setdiff(alive, seq_len(8 - seeds)) else alive
+    half <- length(playing) / 2
+    home <- playing[seq_len(half)]
+    away <- rev(playing)[seq_len(half)]
+    bracket[[round]] <- data.frame(type = round, home = seed_team[home], away = seed_team[away])
+    played <- games[games$type == round, ]
+    winners <- ifelse(played$result > 0, played$home, played$away)
+    lost <- ifelse(seed_team[home] %in% winners, away, home)
+    alive <- setdiff(alive, lost)
+  }
+  list(games = do.call(rbind, bracket), champion = seed_team[alive])
+}
+
+test_that("the playoffs follow the seeds: byes, hosting, reseeding, final", {
+  league <- example_league()
+  schedule <- season_schedule(open_from = 99)
+  for (seeds in 5:8) {
+    set.seed(seeds)
+    run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 6, seeds = seeds,
+                            keep_games = TRUE)
+    for (sim in 1:6) {
+      table <- run$standings[run$standings$sim == sim, ]
+      games <- run$games[run$games$sim == sim & run$games$type > 0, ]
+      finalists <- integer()
+      for (conference in unique(league$conference)) {
+        mine <- table[table$conference == conference & table$conf_rank <= seeds, ]
+        seed_team <- mine$team[order(mine$conf_rank)]
+        bracket <- expected_bracket(seed_team, seeds, games)
+        played <- games[games$type < 4 & games$home %in% mine$team, c("type", "home", "away")]
+        expect_identical(as.list(played), as.list(bracket$games))
+        finalists <- c(finalists, bracket$champion)
+      }
+      final <- games[games$type == 4, ]
+      seed_of <- function(team) table$conf_rank[table$team == team]
+      expect_setequal(c(final$home, final$away), finalists)
+      expect_lte(seed_of(final$home), seed_of(final$away))
+      exits <- table$exit[match(c(games$home, games$away), table$team)]
+      expect_identical(exits >= c(games$type, games$type), rep(TRUE, 2 * nrow(games)))
+      champion <- ifelse(final$result > 0, final$home, final$away)
+      expect_identical(table$team[table$exit == 5], champion)
+      expect_identical(sum(table$exit > 0), 2L * seeds)
+      expect_identical(sort(table$draft_rank), 1:32)
+      expect_identical(table$draft_rank[table$exit == 5], 32L)
+    }
+  }
+})
+
+test_that("a played-out schedule is ranked as standings ranks it", {
+  league <- example_league()
+  schedule <- season_schedule(open_from = 99)
+  set.seed(2)
+  run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 3)
+  played <- gridstat::standings(cbind(schedule, type = 0L), league)
+  for (sim in 1:3) {
+    table <- run$standings[run$standings$sim == sim, ]
+    expect_identical(table[c("team", "wins", "div_rank", "conf_rank")],
+                     played[c("team", "wins", "div_rank", "conf_rank")], ignore_attr = TRUE)
+  }
+})
+
+test_that("the summary's probabilities add up", {
+  league <- example_league()
+  set.seed(12)
+  run <- simulate_seasons(season_schedule(open_from = 5), league, season_ratings(),
+                          n_sims = 40, seeds = 6, chunk_size = 16)
+  summary <- run$summary
+  expect_identical(summary$team, league$team)
+  seed_columns <- paste0("p_seed_", 1:6)
+  pick_columns <- paste0("p_pick_", 1:32)
+  for (conference in unique(league$conference)) {
+    mine <- summary[summary$conference == conference, ]
+    expect_equal(colSums(mine[seed_columns]), rep(1, 6), ignore_attr = TRUE)
+    expect_equal(sum(mine$p_playoffs), 6)
+  }
+  expect_equal(rowSums(summary[seed_columns]), summary$p_playoffs)
+  expect_equal(as.vector(tapply(summary$p_division, summary$division, sum)), rep(1, 8))
+  expect_equal(colSums(summary[pick_columns]), rep(1, 32), ignore_attr = TRUE)
+  expect_equal(rowSums(summary[pick_columns]), rep(1, 32))
+  expect_equal(colSums(summary[c("p_round_2", "p_round_3", "p_final", "p_champion")]),
+               c(8, 4, 2, 1), ignore_attr = TRUE)
+  expect_equal(sum(summary$mean_wins), 272)
+  expect_true(all(summary$p_division <= summary$p_playoffs))
+  expect_true(all(summary$p_champion <= summary$p_final))
+  expect_equal(summary$mean_wins,
+               as.vector(tapply(run$standings$wins, run$standings$team, sum))[league$team + 1] / 40)
+})
+
+test_that("teams named by strings come back by name with the same odds", {
+  schedule <- season_schedule(open_from = 12)
+  set.seed(30)
+  plain <- simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 10,
+                            keep_games = TRUE)
+  renamed <- renamed_league("strings")
+  ratings <- season_ratings()
+  ratings$team <- renamed$rename(ratings$team)
+  set.seed(30)
+  named <- simulate_seasons(rename_games(schedule, renamed$rename), renamed$league, ratings,
+                            n_sims = 10, keep_games = TRUE)
+  expect_identical(named$summary$team, renamed$league$team)
+  expect_identical(named$summary[-(1:3)], plain$summary[-(1:3)])
+  expect_identical(named$games$home, renamed$rename(plain$games$home))
+  expect_identical(named$standings$team, renamed$rename(plain$standings$team))
+})
+
+test_that("mistakes in a schedule or its ratings are named", {
+  league <- example_league()
+  schedule <- season_schedule(open_from = 3)
+  ratings <- season_ratings()
+  no_games <- schedule$away != 5 & schedule$home != 5
+  cases <- list(
+    list(schedule[-1], ratings, "schedule needs column 'week'"),
+    list(schedule[no_games, ], ratings, "team '5' has no game in schedule"),
+    list(transform(schedule, type = replace(integer(nrow(schedule)), 3, 1L)), ratings,
+         "schedule holds regular-season games only; row 3 has type 1"),
+    list(transform(schedule, sim = 1L), ratings, "schedule is one season's games; drop column 'sim'"),
+    list(schedule, ratings[-4, ], "team '3' has no rating"),
+    list(schedule, rbind(ratings, ratings[9, ]), "team '8' has two ratings"),
+    list(schedule, transform(ratings, elo = replace(elo, 2, Inf)),
+         "column 'elo' of ratings needs a finite number for every team"),
+    list(transform(schedule, result = replace(result, 1, 0.5)), ratings,
+         "column 'result' of schedule holds 0.5 in row 1; expected a whole number")
+  )
+  for (case in cases) {
+    expect_user_error(simulate_seasons(case[[1]], league, case[[2]], n_sims = 2), case[[3]])
+  }
+  expect_user_error(simulate_seasons(schedule, league, ratings, n_sims = 2, seeds = 9),
+                    "'seeds' must be a whole number from 5 to 8")
+  expect_user_error(simulate_seasons(schedule, league, ratings, n_sims = 0),
+                    "'n_sims' must be a whole number of at least 1")
+})

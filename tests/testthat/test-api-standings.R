@@ -1,0 +1,114 @@
+# The routine's table with the user's teams, divisions and conferences.
+remapped <- function(raw, league) {
+  at <- match(raw$team, seq_len(32) - 1L)
+  list(team = league$team[at], division = league$division[at],
+       conference = league$conference[at])
+}
+
+test_that("standings are the routine's table with the user's labels", {
+  for (season in c("season_a.csv", "season_b.csv")) {
+    games <- example_season(season)
+    set.seed(3)
+    raw <- .Call(routine("standings"), engine_season(games, example_league()), 1L, 3L, 3L, 7L)
+    for (kind in c("numbers", "strings", "factors")) {
+      renamed <- renamed_league(kind)
+      set.seed(3)
+      table <- gridstat::standings(rename_games(games, renamed$rename), renamed$league)
+      labels <- remapped(raw, renamed$league)
+      expect_identical(table$team, renamed$rename(raw$team))
+      expect_identical(table$division, labels$division)
+      expect_identical(table$conference, labels$conference)
+      same <- setdiff(names(raw), "team")
+      expect_identical(as.list(table[same]), raw[same])
+      expect_identical(table$div_tiebreak, gridstat:::label_text(raw$div_label))
+      expect_identical(table$draft_tiebreak, gridstat:::label_text(raw$draft_label))
+    }
+  }
+})
+
+test_that("ranking level, depth, seeds and season status reach the routine", {
+  a <- example_season("season_a.csv")
+  b <- example_season("season_b.csv")
+  b$sim <- 2L
+  games <- rbind(a, b)
+  league <- example_league()
+  cases <- list(
+    list(ranking = "none", level = 0L, depth = 3, seeds = 7, complete = TRUE),
+    list(ranking = "division", level = 1L, depth = 1, seeds = 7, complete = c(TRUE, FALSE)),
+    list(ranking = "conference", level = 2L, depth = 2, seeds = 6, complete = FALSE),
+    list(ranking = "draft", level = 3L, depth = 0, seeds = 7, complete = TRUE)
+  )
+  for (case in cases) {
+    set.seed(8)
+    raw <- .Call(routine("standings"), engine_season(games, league),
+                 as.integer(rep_len(case$complete, 2)), case$level, as.integer(case$depth),
+                 as.integer(case$seeds))
+    set.seed(8)
+    table <- gridstat::standings(games, league, ranking = case$ranking, depth = case$depth,
+                                 seeds = case$seeds, complete = case$complete)
+    expect_identical(as.list(table[names(raw)]), raw)
+  }
+})
+
+test_that("margins without scores give the engine's points, scores give real points", {
+  games <- example_season("season_a.csv")
+  league <- example_league()
+  scored <- gridstat::standings(games, league, ranking = "none")
+  margins <- gridstat::standings(games[c("sim", "week", "type", "away", "home", "result")],
+                                 league, ranking = "none")
+  expect_identical(margins$pf, 3 * margins$games)
+  expect_identical(margins$pf - margins$pa, scored$pf - scored$pa)
+  expect_identical(margins[c("team", "wins", "losses", "ties", "exit")],
+                   scored[c("team", "wins", "losses", "ties", "exit")])
+  # The scores decide the margin when both are given.
+  wrong <- games
+  wrong$result <- 0
+  expect_identical(gridstat::standings(wrong, league, ranking = "none"), scored)
+})
+
+test_that("labels read as the way the tie was broken", {
+  expect_identical(
+    gridstat:::label_text(c(13L, 22L, 32L, 43L, 54L, 62L, 72L, 82L, 92L, 102L, 112L, 122L,
+                            130L, 140L, 150L, NA)),
+    c("head-to-head, 3 teams", "head-to-head sweep, 2 teams", "division record, 2 teams",
+      "common games, 3 teams", "conference record, 4 teams", "strength of victory, 2 teams",
+      "strength of schedule, 2 teams", "conference points rank, 2 teams",
+      "league points rank, 2 teams", "common net points, 2 teams",
+      "conference net points, 2 teams", "net points, 2 teams", "coin toss",
+      "by division rank", "by conference rank", NA)
+  )
+})
+
+test_that("draft order is the draft routine's answer for the given ranks", {
+  games <- example_season("season_a.csv")
+  league <- example_league()
+  ranks <- gridstat::standings(games, league)
+  # The final gone the other way, and rows in another order.
+  ranks$exit[ranks$exit >= 4] <- 9L - ranks$exit[ranks$exit >= 4]
+  ranks <- ranks[rev(seq_len(nrow(ranks))), ]
+  set.seed(4)
+  raw <- .Call(routine("draft_ranks"), engine_season(games, league), ranks$sim,
+               as.integer(ranks$team), ranks$div_rank, ranks$conf_rank, ranks$exit, 3L)
+  for (kind in c("numbers", "strings", "factors")) {
+    renamed <- renamed_league(kind)
+    given <- ranks
+    given$team <- renamed$rename(given$team)
+    set.seed(4)
+    picks <- draft_order(rename_games(games, renamed$rename), renamed$league,
+                         given[c("team", "div_rank", "conf_rank", "exit")])
+    expect_identical(picks$team, given$team)
+    expect_identical(picks$draft_rank, raw$draft_rank)
+    expect_identical(picks$draft_label, raw$draft_label)
+    expect_identical(picks$draft_tiebreak, gridstat:::label_text(raw$draft_label))
+  }
+  expect_identical(picks$draft_rank[picks$exit == 5], 32L)
+})
+
+test_that("a season where some team has not played gets no draft ranks", {
+  games <- example_season("season_a.csv")
+  league <- example_league()
+  ranks <- gridstat::standings(games, league)
+  partial <- games[games$away != 0 & games$home != 0, ]
+  picks <- draft_order(partial, league, ranks[ranks$team != 0, ])
+  expect_true(all(is.na(picks$draft_rank)))
+})

@@ -1,0 +1,76 @@
+week_games <- function() {
+  games <- example_season()
+  games <- games[games$week == 1, c("away", "home")]
+  games$result <- NA_integer_
+  games$result[1:3] <- c(7L, -3L, 0L)
+  games
+}
+week_ratings <- function() data.frame(team = 0:31, elo = 1400 + 7 * (0:31))
+
+test_that("a simulated week is the rating routine's answer with the user's teams", {
+  games <- week_games()
+  ratings <- week_ratings()
+  set.seed(11)
+  raw <- .Call(routine("elo_week"), rep(1L, nrow(games)), games$away + 1L, games$home + 1L,
+               double(nrow(games)), rep(TRUE, nrow(games)), rep(FALSE, nrow(games)),
+               games$result, rep(1L, 32), 1:32, ratings$elo)
+  for (kind in c("numbers", "strings", "factors")) {
+    rename <- renamed_league(kind)$rename
+    renamed <- rename_games(games, rename)
+    set.seed(11)
+    week <- simulate_week(renamed, data.frame(team = rename(ratings$team), elo = ratings$elo))
+    expect_identical(week$games$result, raw$result)
+    expect_identical(week$games$away, renamed$away)
+    expect_identical(week$games$away_elo, raw$away_elo)
+    expect_identical(week$games$home_elo, raw$home_elo)
+    expect_identical(week$ratings$team, rename(ratings$team))
+    expect_identical(week$ratings$elo, raw$elo)
+  }
+  expect_identical(raw$result[1:3], c(7L, -3L, 0L))
+  expect_false(anyNA(raw$result))
+})
+
+test_that("ratings without seasons start every season of the games", {
+  games <- week_games()
+  two <- rbind(cbind(sim = 1L, games), cbind(sim = 2L, games))
+  two$amplify <- rep(c(FALSE, TRUE), each = nrow(games))
+  ratings <- week_ratings()
+  set.seed(5)
+  week <- simulate_week(two, ratings)
+  set.seed(5)
+  raw <- .Call(routine("elo_week"), two$sim, two$away + 1L, two$home + 1L,
+               double(nrow(two)), rep(TRUE, nrow(two)), two$amplify, two$result,
+               rep(1:2, each = 32), rep(1:32, 2), rep(ratings$elo, 2))
+  expect_identical(week$ratings$sim, rep(1:2, each = 32))
+  expect_identical(week$ratings$elo, raw$elo)
+  expect_identical(week$games$result, raw$result)
+
+  per_season <- cbind(sim = rep(2:1, each = 32), rbind(ratings, ratings))
+  per_season$elo[1:32] <- per_season$elo[1:32] + 50
+  week <- simulate_week(two, per_season)
+  expect_identical(week$games$home_elo[two$sim == 2], ratings$elo[two$home[two$sim == 2] + 1] + 50)
+  expect_identical(week$ratings$sim, per_season$sim)
+})
+
+test_that("mistakes in a week's games or ratings are named", {
+  games <- week_games()
+  ratings <- week_ratings()
+  cases <- list(
+    list(games[-2], ratings, "games needs column 'home'"),
+    list(games, ratings[1], "ratings needs column 'elo'"),
+    list(transform(games, home = replace(home, 4, 40)), ratings,
+         "team '40' in column 'home' of games has no rating"),
+    list(transform(games, away = replace(away, 2, NA)), ratings,
+         "column 'away' of games is missing in row 2"),
+    list(transform(games, result = replace(result, 5, 2.5)), ratings,
+         "column 'result' of games holds 2.5 in row 5; expected a whole number"),
+    list(transform(games, home_field = 1), ratings,
+         "column 'home_field' of games must be TRUE or FALSE"),
+    list(transform(games, home_adjust = "a"), ratings,
+         "column 'home_adjust' of games must be numeric"),
+    list(games, rbind(ratings, ratings[3, ]), "team '2' has two ratings in season 1"),
+    list(games, transform(ratings, elo = replace(elo, 7, NA)),
+         "column 'elo' of ratings is missing in row 7")
+  )
+  for (case in cases) expect_user_error(simulate_week(case[[1]], case[[2]]), case[[3]])
+})
