@@ -3,12 +3,34 @@
 #include "host/call_frame.h"
 #include "host/routines.h"
 
+using gridstat::host::as_bool;
 using gridstat::host::as_int;
+using gridstat::host::as_integers;
+using gridstat::host::as_list;
+using gridstat::host::as_logicals;
 using gridstat::host::call_frame;
 
 // Entry functions, named as registered. Each converts its typed arguments
 // inside the frame, so that a conversion failure is an R error like any other.
 extern "C" {
+
+SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals,
+                                    SEXP scenarios, SEXP search, SEXP self_check,
+                                    SEXP group_checks) {
+  return call_frame([&] {
+    SEXP games_list = as_list(games);
+    SEXP remaining_list = as_list(remaining);
+    SEXP seed_column = as_integers(seeds);
+    SEXP goal_flags = as_logicals(goals);
+    const bool want_scenarios = as_bool(scenarios);
+    const bool want_search = as_bool(search);
+    const bool want_self_check = as_bool(self_check);
+    const int samples = as_int(group_checks);
+    return gridstat::host::clinching_status_cpp(games_list, remaining_list, seed_column, goal_flags,
+                                                want_scenarios, want_search, want_self_check,
+                                                samples);
+  });
+}
 
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
   return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
@@ -26,6 +48,7 @@ DL_FUNC routine(Function* function) {
 }
 
 const R_CallMethodDef call_table[] = {
+    {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {nullptr, nullptr, 0},
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <vector>
+
+#include "clinching/answer.h"
+#include "clinching/max_flow.h"
+#include "clinching/season.h"
+
+namespace gridstat::clinching {
+
+// Team X's final percentage under one assumption on its own open games (it
+// wins all of them or loses all of them), with the range of half-wins every
+// other team can still end with. Its operations ask, by a maximum flow over
+// the games X is not in, whether chosen teams can end below, above or level
+// with X at once, and can write a completion that does it.
+struct Check {
+  // Where a rival's final half-wins meet X's percentage: t is level with X at
+  // exactly `value` half-wins when `exact`, below at fewer, above at more.
+  struct Threshold {
+    int value = 0;
+    bool exact = false;
+  };
+
+  const Season* season = nullptr;
+  int team = 0;
+  bool wins_out = false;
+  TeamArray<int> low{};   // fewest half-wins each team can end with
+  TeamArray<int> high{};  // most half-wins each team can end with
+  int target = 0;         // X's final half-wins
+
+  // The check of X under the assumption that it wins out or loses out.
+  static Check assume(const Season& season, int team, bool wins_out);
+
+  Threshold threshold(int t) const;
+  // Most half-wins with which t ends not above X (strictly below if strict).
+  int most_below(int t, bool strict) const;
+  // Fewest half-wins with which t ends not below X (strictly above if strict).
+  int least_above(int t, bool strict) const;
+  // The teams of `mask` that can end exactly level with X.
+  unsigned level_teams(unsigned mask) const;
+  // X's half-wins from open game i under the assumption (i involves X).
+  signed char own_result(int i) const;
+
+  // Every team of capped ends not above X, those of strict strictly below.
+  bool cap(unsigned capped, unsigned strict, MaxFlow& flow, Completion* out) const;
+  // Every team of pushed ends not below X, those of strict strictly above.
+  bool push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* out) const;
+  // The teams of above end strictly above X, level exactly level, below
+  // strictly below, with the games that fixed decides taken as decided.
+  // Without an output a true answer is only a necessary condition.
+  bool exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, Completion* out,
+             const Completion* fixed) const;
+
+ private:
+  bool involves_team(int i) const;
+  void fill_own_games(Completion& out) const;
+};
+
+// One undecided team of a group and the sides of X it can still end on.
+struct Side {
+  int team = 0;
+  bool can_above = false;
+  bool can_level = false;
+  bool can_below = false;
+};
+
+struct GroupSides {
+  std::vector<Side> open;  // teams with at least two possible sides, ascending
+  unsigned above = 0;      // teams whose side is already decided
+  unsigned level = 0;
+  unsigned below = 0;
+  // open_ahead[k]: the teams of open[k..] that can end above or level.
+  std::vector<unsigned> open_ahead;
+};
+
+// Which side of X each team of the group can still end on.
+GroupSides group_sides(const Check& check, unsigned group);
+
+}  // namespace gridstat::clinching

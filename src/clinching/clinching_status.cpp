@@ -1,0 +1,178 @@
+#include "clinching/clinching_status.h"
+
+#include <limits>
+#include <memory>
+
+#include "clinching/max_flow.h"
+#include "clinching/scenario_runner.h"
+#include "clinching/scenario_search.h"
+#include "clinching/season.h"
+#include "clinching/team_status.h"
+#include "season/engine_error.h"
+
+namespace gridstat {
+namespace {
+
+struct Inputs {
+  GroupedGames played;
+  GroupedGames open;
+};
+
+Inputs validated(const GamesInput& played, const GamesInput& open, const League& league,
+                 const StatusOptions& options) {
+  check_league(league);
+  if (options.group_checks >= 1 && options.random == nullptr) {
+    throw EngineError("The group check needs random numbers");
+  }
+  if (played.n_sims != open.n_sims ||
+      options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
+    throw EngineError("Need the same seasons for all inputs");
+  }
+  Inputs inputs{group_games(played), group_games(open)};
+  for (const Game& game : inputs.open.games) {
+    if (game.type != kRegularSeason)
+      throw EngineError("Remaining games must be regular season games");
+  }
+  for (int seeds : options.seeds) {
+    if (seeds < 5 || seeds > 16) throw EngineError("Invalid number of playoff seeds");
+  }
+  return inputs;
+}
+
+// The tie-group proof may spend far more on a single season than on each of
+// many simulated ones, and more on a team with few games left.
+void set_proof_budgets(TeamStatus& status, bool single_season) {
+  if (single_season) {
+    status.proof_checks = 20000;
+    status.proof_partitions = std::numeric_limits<int>::max();
+    status.proof_retries = 128;
+    status.proof_cases = 512;
+  } else {
+    status.proof_checks = status.season->remaining_games[status.team] <= 4 ? 2000 : 200;
+    status.proof_partitions = 16;
+    status.proof_retries = 4;
+    status.proof_cases = 0;
+  }
+}
+
+int status_code(const Answer& reach, const Answer& miss, bool has_open) {
+  if (reach.kind == Answer::kImpossible && miss.kind == Answer::kImpossible) {
+    throw EngineError("A team can neither reach nor miss a goal");
+  }
+  if (reach.kind == Answer::kImpossible) return kEliminated;
+  if (miss.kind == Answer::kImpossible) return kClinched;
+  if (reach.kind == Answer::kWitness && miss.kind == Answer::kWitness && has_open) {
+    return kStillOpen;
+  }
+  return kUndetermined;
+}
+
+class StatusRun {
+ public:
+  StatusRun(const League& league, const StatusOptions& options,
+            const std::function<void()>& interrupt)
+      : league_(league), options_(options), interrupt_(interrupt) {}
+
+  void season(int s, std::span<const Game> played, std::span<const Game> open, bool single_season);
+
+  StatusRows rows;
+
+ private:
+  void goal(int s, TeamStatus& status, Goal g);
+  void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
+  void group_check(TeamStatus& status, Goal g, bool reach);
+
+  const League& league_;
+  const StatusOptions& options_;
+  const std::function<void()>& interrupt_;
+  MaxFlow flow_;
+  SeasonOver season_over_;
+  clinching::Season season_;
+};
+
+void StatusRun::season(int s, std::span<const Game> played, std::span<const Game> open,
+                       bool single_season) {
+  interrupt_();
+  season_.build(played, open, league_, options_.seeds[s - 1]);
+  ScenarioRunner runner(played, open, league_, season_.seeds);
+  season_over_.complete = false;
+  if (open.empty()) season_over_.build(season_, runner);
+  for (int x = 0; x < kTeams; ++x) {
+    if (season_.total_games[x] < 1) continue;
+    rows.sim.push_back(s);
+    rows.team.push_back(x);
+    rows.wins.push_back(season_.data.wins[x]);
+    rows.losses.push_back(season_.data.losses[x]);
+    rows.ties.push_back(season_.data.ties[x]);
+    rows.games_left.push_back(season_.remaining_games[x]);
+    TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check);
+    set_proof_budgets(status, single_season);
+    for (Goal g : kAllGoals) goal(s, status, g);
+  }
+}
+
+void StatusRun::goal(int s, TeamStatus& status, Goal g) {
+  auto& column = rows.status[static_cast<int>(g)];
+  if (!options_.goals[static_cast<int>(g)]) {
+    column.push_back(kMissing);
+    return;
+  }
+  Answer reach = status.answer(g, true);
+  Answer miss = status.answer(g, false);
+  const bool has_open = !season_.remaining.empty();
+  if (has_open) {
+    if (options_.search) {
+      if (reach.kind == Answer::kOpen) {
+        reach =
+            search_answer(season_, status.team, g, true, flow_, options_.self_check, interrupt_);
+      }
+      if (miss.kind == Answer::kOpen) {
+        miss =
+            search_answer(season_, status.team, g, false, flow_, options_.self_check, interrupt_);
+      }
+    }
+    if (options_.group_checks >= 1) {
+      if (reach.kind == Answer::kImpossible) group_check(status, g, true);
+      if (miss.kind == Answer::kImpossible) group_check(status, g, false);
+    }
+  }
+  column.push_back(status_code(reach, miss, has_open));
+  if (options_.scenarios) {
+    scenario_row(s, status.team, g, 1, reach);
+    scenario_row(s, status.team, g, 2, miss);
+  }
+}
+
+void StatusRun::group_check(TeamStatus& status, Goal g, bool reach) {
+  if (status.check_no(g, reach, options_.group_checks, *options_.random, interrupt_)) {
+    ++rows.group_checks;
+  } else {
+    ++rows.group_checks_incomplete;
+  }
+}
+
+void StatusRun::scenario_row(int s, int x, Goal g, int proves, const Answer& answer) {
+  if (answer.kind != Answer::kWitness || !answer.scenario) return;
+  rows.scenario_sim.push_back(s);
+  rows.scenario_team.push_back(x);
+  rows.scenario_goal.push_back(static_cast<int>(g));
+  rows.scenario_proves.push_back(proves);
+  rows.scenario_coin_toss.push_back(answer.coin_toss ? 1 : 0);
+  for (signed char entry : *answer.scenario) rows.scenario_result.push_back(entry - 1);
+}
+
+}  // namespace
+
+StatusRows compute_clinching_status(const GamesInput& played, const GamesInput& open,
+                                    const League& league, const StatusOptions& options,
+                                    const std::function<void()>& interrupt) {
+  const Inputs inputs = validated(played, open, league, options);
+  // One run holds the solver and the season records for the whole call.
+  auto run = std::make_unique<StatusRun>(league, options, interrupt);
+  for (int s = 1; s <= played.n_sims; ++s) {
+    run->season(s, inputs.played.season(s), inputs.open.season(s), played.n_sims == 1);
+  }
+  return std::move(run->rows);
+}
+
+}  // namespace gridstat

@@ -1,0 +1,24 @@
+#include "clinching/season.h"
+
+namespace gridstat::clinching {
+
+void Season::build(std::span<const Game> played_games, std::span<const Game> open_games,
+                   const League& layout, int playoff_seeds) {
+  played = played_games;
+  remaining = open_games;
+  league = &layout;
+  data.build(played, layout, false, true);
+  remaining_games.fill(0);
+  for (auto& row : remaining_vs) row.fill(0);
+  for (const Game& game : remaining) {
+    ++remaining_games[game.away];
+    ++remaining_games[game.home];
+    ++remaining_vs[game.away][game.home];
+    ++remaining_vs[game.home][game.away];
+  }
+  for (int t = 0; t < kTeams; ++t) total_games[t] = data.games[t] + remaining_games[t];
+  seeds = playoff_seeds;
+  wild_cards = playoff_seeds - 4;
+}
+
+}  // namespace gridstat::clinching

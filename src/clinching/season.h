@@ -1,0 +1,29 @@
+#pragma once
+
+#include <span>
+
+#include "season/games_input.h"
+#include "season/league.h"
+#include "season/season_data.h"
+
+namespace gridstat::clinching {
+
+// One season as the clinching analysis sees it: the records of its played
+// games and the games still open. A completion indexes `remaining`.
+struct Season {
+  SeasonData data;
+  std::span<const Game> played;
+  const League* league = nullptr;
+  std::span<const Game> remaining;  // all regular-season games
+  TeamArray<int> remaining_games{};
+  TeamTable<int> remaining_vs{};  // symmetric
+  TeamArray<int> total_games{};   // the denominator of every final percentage
+  int seeds = 0;
+  int wild_cards = 0;  // the seeds left after the four division winners
+
+  // The spans must outlive the season.
+  void build(std::span<const Game> played_games, std::span<const Game> open_games,
+             const League& layout, int playoff_seeds);
+};
+
+}  // namespace gridstat::clinching
