@@ -30,8 +30,9 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
   }
   Inputs inputs{group_games(played), group_games(open)};
   for (const Game& game : inputs.open.games) {
-    if (game.type != kRegularSeason)
+    if (game.type != kRegularSeason) {
       throw EngineError("Remaining games must be regular season games");
+    }
   }
   for (int seeds : options.seeds) {
     if (seeds < 5 || seeds > 16) throw EngineError("Invalid number of playoff seeds");

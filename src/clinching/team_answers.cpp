@@ -1,9 +1,9 @@
+#include <algorithm>
+#include <bit>
+
 #include "clinching/team_mask.h"
 #include "clinching/team_status.h"
 #include "season/engine_error.h"
-
-#include <algorithm>
-#include <bit>
 
 namespace gridstat {
 namespace {

@@ -16,9 +16,9 @@ namespace gridstat {
 namespace {
 
 // A fixture season with some late games still open: either the last `open`
-// games of its final week as played, or, for a nonzero `variant`, the final
-// two weeks replayed at random (ties included) with `open` of their games,
-// drawn at random, left open.
+// games of its final week as played, or, for a nonzero `variant`, its last
+// two to five weeks replayed at random (ties included) with `open` of their
+// games, drawn at random, left open.
 struct Situation {
   std::string name;
   int seeds;
@@ -44,7 +44,8 @@ Split split(const Situation& situation) {
       std::max_element(regular.begin(), regular.end(), [](const auto& a, const auto& b) {
         return a.week < b.week;
       })->week;
-  const int first_late_week = situation.variant == 0 ? last_week : last_week - 1;
+  const int first_late_week =
+      situation.variant == 0 ? last_week : last_week - 1 - static_cast<int>(situation.variant % 4);
   std::vector<Game> late;
   Split s;
   for (const auto& g : regular) (g.week >= first_late_week ? late : s.played).push_back(g.game);
@@ -208,7 +209,7 @@ std::vector<Situation> final_weeks() {
 
 std::vector<Situation> replayed_weeks() {
   std::vector<Situation> situations;
-  for (unsigned variant = 1; variant <= 24; ++variant) {
+  for (unsigned variant = 1; variant <= 32; ++variant) {
     const bool a = variant % 2 == 1;
     situations.push_back({a ? "season_a" : "season_b", a ? 6 : 7, 5 + int(variant % 3), variant});
   }

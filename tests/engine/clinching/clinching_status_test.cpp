@@ -189,6 +189,22 @@ TEST(ClinchingStatus, SeasonsFollowEachOther) {
   EXPECT_EQ(rows.scenario_result.size(), results);
 }
 
+// Team 0 is the only team of its division with games: it wins the division
+// whatever happens, even when both teams of division 1 finish above it and
+// one wild card is all there is.
+TEST(ClinchingStatus, TeamAloneInItsDivisionAlwaysGetsItsSeed) {
+  Call call;
+  call.played = GameRows{};
+  call.open = GameRows{};
+  call.open.add(1, 4, 0, 0).add(1, 5, 0, 0);
+  call.seeds = {5};
+  call.options.scenarios = true;
+  const StatusRows rows = call.run();
+  ASSERT_EQ(rows.team, (std::vector<int>{0, 4, 5}));
+  EXPECT_EQ(rows.status[static_cast<int>(Goal::kDivisionTitle)][0], kClinched);
+  EXPECT_EQ(rows.status[static_cast<int>(Goal::kPlayoffBerth)][0], kClinched);
+}
+
 TEST(ClinchingStatus, GroupChecksCountEveryProvedAnswer) {
   Call call;
   call.options.group_checks = 2;
@@ -200,6 +216,21 @@ TEST(ClinchingStatus, GroupChecksCountEveryProvedAnswer) {
   }
   EXPECT_EQ(rows.group_checks + rows.group_checks_incomplete, proved);
   EXPECT_EQ(rows.group_checks_incomplete, 0);
+}
+
+TEST(ClinchingStatus, InterruptIsAskedEverySeasonAndCanAbandonTheCall) {
+  Call call;
+  call.played.n_sims = call.open.n_sims = 3;
+  call.seeds = {7, 7, 7};
+  call.options.seeds = call.seeds;
+  int asked = 0;
+  compute_clinching_status(call.played.input(), call.open.input(), call.league, call.options,
+                           [&] { ++asked; });
+  EXPECT_EQ(asked, 3);
+  struct Interrupted {};
+  EXPECT_THROW(compute_clinching_status(call.played.input(), call.open.input(), call.league,
+                                        call.options, [] { throw Interrupted{}; }),
+               Interrupted);
 }
 
 }  // namespace
