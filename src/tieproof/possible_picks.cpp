@@ -127,6 +127,53 @@ unsigned TieProof::reduced_picks(const StepRanges& r, unsigned kept, const std::
   return picks;
 }
 
+namespace {
+
+// A record step left `kept` on top: every kept member ends strictly above
+// every eliminated one, and the kept members level with each other.
+bool narrow_to_winners(unsigned kept, unsigned out_of, TeamArray<HalfWins>& h) {
+  if (!TieProof::equal_records(kept, h)) return false;
+  Fraction top{0, 1};
+  bool first = true;
+  for_each_team(kept, [&](int t) {
+    const Fraction f = h[t].games > 0 ? Fraction{h[t].high, h[t].games} : Fraction{0, 1};
+    if (first || compare_fractions(f, top) < 0) top = f;
+    first = false;
+  });
+  Fraction floor_out{0, 1};
+  for_each_team(out_of, [&](int t) {
+    if (h[t].games == 0) return;
+    const Fraction f{h[t].low, h[t].games};
+    if (compare_fractions(f, floor_out) > 0) floor_out = f;
+  });
+  bool ok = true;
+  for_each_team(out_of, [&](int t) {
+    const std::int64_t g = h[t].games;
+    if (g == 0) {
+      if (top.num <= 0) ok = false;
+      return;
+    }
+    const auto ceil_top = static_cast<int>((top.num * g + top.den - 1) / top.den);
+    h[t].low = std::max(h[t].low, 0);
+    h[t].high = std::min(h[t].high, ceil_top - 1);
+    if (h[t].empty()) ok = false;
+  });
+  for_each_team(kept, [&](int t) {
+    const std::int64_t g = h[t].games;
+    if (g == 0) {
+      ok = false;  // a member without games stands at zero, below nobody
+      return;
+    }
+    const auto above_out = static_cast<int>(floor_out.num * g / floor_out.den) + 1;
+    h[t].low = std::max(h[t].low, above_out);
+    h[t].high = std::min<int>(h[t].high, 2 * g);
+    if (h[t].empty()) ok = false;
+  });
+  return ok;
+}
+
+}  // namespace
+
 // The conditions under which the step left exactly `kept` on top.
 bool TieProof::reduction_facts(const StepRanges& r, unsigned kept, std::vector<Fact>& out) const {
   out.insert(out.end(), r.facts.begin(), r.facts.end());
@@ -155,44 +202,7 @@ bool TieProof::reduction_facts(const StepRanges& r, unsigned kept, std::vector<F
       if (h[t].empty()) ok = false;
     });
   } else {
-    if (!equal_records(kept, h)) return false;
-    Fraction top{0, 1};
-    bool first = true;
-    for_each_team(kept, [&](int t) {
-      const Fraction f = h[t].games > 0 ? Fraction{h[t].high, h[t].games} : Fraction{0, 1};
-      if (first || compare_fractions(f, top) < 0) top = f;
-      first = false;
-    });
-    Fraction floor_out{0, 1};
-    for_each_team(out_of, [&](int t) {
-      if (h[t].games == 0) return;
-      const Fraction f{h[t].low, h[t].games};
-      if (compare_fractions(f, floor_out) > 0) floor_out = f;
-    });
-    for_each_team(out_of, [&](int t) {
-      const std::int64_t g = h[t].games;
-      if (g == 0) {
-        if (top.num <= 0) ok = false;
-        return;
-      }
-      // Strictly below the kept members' value.
-      const auto ceil_top = static_cast<int>((top.num * g + top.den - 1) / top.den);
-      h[t].low = std::max(h[t].low, 0);
-      h[t].high = std::min(h[t].high, ceil_top - 1);
-      if (h[t].empty()) ok = false;
-    });
-    for_each_team(kept, [&](int t) {
-      const std::int64_t g = h[t].games;
-      if (g == 0) {
-        ok = false;
-        return;
-      }
-      // Strictly above every eliminated member's value.
-      const auto above_out = static_cast<int>(floor_out.num * g / floor_out.den) + 1;
-      h[t].low = std::max(h[t].low, above_out);
-      h[t].high = std::min<int>(h[t].high, 2 * g);
-      if (h[t].empty()) ok = false;
-    });
+    ok = narrow_to_winners(kept, out_of, h);
   }
   if (!ok) return false;
   for_each_team(r.group, [&](int t) {
