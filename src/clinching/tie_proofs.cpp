@@ -1,18 +1,20 @@
 #include "clinching/team_status.h"
+#include "tieproof/prove_tie_groups.h"
 
-// The two calls of the team answers into the tie proofs. Until the tie proofs
-// are part of the engine no rival's place in a tie with X is known, so no
-// rival is held to a side by the tie-breaking, and an answer that only a
-// tie-group proof could settle stays open.
+// The two calls of the team answers into the tie proofs.
 
 namespace gridstat {
 
-std::uint64_t TeamStatus::level_sides(Goal, bool, unsigned) {
-  return 0;
+std::uint64_t TeamStatus::level_sides(Goal g, bool reach, unsigned level) {
+  TieProof& proof = status_proof(*this, reach ? 0 : 1);
+  if (g == Goal::kDivisionTitle) return proof.division_sides(level);
+  return proof.conference_sides(level, g == Goal::kPlayoffBerth);
 }
 
-Answer TeamStatus::prove_ties(Goal, bool) {
-  return {};
+Answer TeamStatus::prove_ties(Goal g, bool reach) {
+  Answer answer;
+  prove_tie_groups(answer, *this, g, reach);
+  return answer;
 }
 
 }  // namespace gridstat

@@ -1,0 +1,228 @@
+#include "tieproof/prove_tie_groups.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "clinching/check.h"
+#include "season/engine_error.h"
+#include "tieproof/team_mask.h"
+
+namespace gridstat {
+namespace {
+
+// A partition that is neither proved nor witnessed, kept to be proved again
+// at the end with full fact carrying.
+struct DeferredPartition {
+  unsigned above = 0;
+  unsigned level = 0;
+  unsigned below = 0;
+  Completion scenario;
+};
+
+class TieGroupProof {
+ public:
+  TieGroupProof(TeamStatus& status, Goal goal, bool reach)
+      : status_(status),
+        goal_(goal),
+        reach_(reach),
+        check_(reach ? status.wins_out_check : status.loses_out_check),
+        sides_(clinching::group_sides(check_, goal == Goal::kDivisionTitle
+                                                  ? status.division_mates
+                                                  : status.conference_mates)),
+        first_(status_proof(status, reach ? 0 : 1)),
+        expected_(reach ? kNever : kAlways),
+        opposite_(reach ? kAlways : kNever),
+        places_(status.season->wild_cards),
+        checks_(status.proof_checks),
+        partitions_(status.proof_partitions),
+        retries_(status.proof_retries) {}
+
+  void run(Answer& out);
+
+ private:
+  bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  bool irrelevant(std::size_t depth, unsigned above, unsigned level) const;
+  bool leaf(unsigned above, unsigned level, unsigned below);
+  bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
+  int outcome(TieProof& proof, unsigned above, unsigned level);
+  int takers(unsigned set) const;
+  TieProof& second() { return status_proof(status_, reach_ ? 2 : 3); }
+  Completion completion_of(unsigned above, unsigned level, unsigned below);
+  void self_check(const Completion& completion);
+
+  TeamStatus& status_;
+  Goal goal_;
+  bool reach_;
+  const clinching::Check& check_;
+  clinching::GroupSides sides_;
+  TieProof& first_;
+  int expected_;  // the outcome that proves the answer impossible
+  int opposite_;  // the outcome that contradicts the question outright
+  int places_;
+  int checks_;
+  int partitions_;
+  int retries_;
+  bool exhausted_ = false;
+  Answer answer_;
+  std::vector<DeferredPartition> deferred_;
+};
+
+void TieGroupProof::run(Answer& out) {
+  search(0, sides_.above, sides_.level, sides_.below);
+  out = {};
+  if (answer_.kind == Answer::kWitness) {
+    out = answer_;
+    return;
+  }
+  if (exhausted_) return;
+  for (const DeferredPartition& p : deferred_) {
+    TieProof& proof = second();
+    proof.set_context(p.above, p.level, p.below);
+    proof.carry_facts(true, true);
+    const int o = outcome(proof, p.above, p.level);
+    if (o != kNoCase && o != expected_) return;
+    if (status_.self_check) self_check(p.scenario);
+  }
+  out.kind = Answer::kImpossible;
+}
+
+// Members of the set that cannot all be division winners and so take wild
+// cards ahead of X.
+int TieGroupProof::takers(unsigned set) const {
+  int n = 0;
+  for (int k = 0; k < status_.division_count; ++k) {
+    n += std::max(team_count(set & status_.division_members[k]) - 1, 0);
+  }
+  return n;
+}
+
+// True when no tie below this node can matter for the question.
+bool TieGroupProof::irrelevant(std::size_t depth, unsigned above, unsigned level) const {
+  const unsigned division = status_.division_mates;
+  const unsigned conference = status_.conference_mates;
+  if (reach_) {
+    switch (goal_) {
+      case Goal::kFirstSeed:
+        return (above & conference) != 0;
+      case Goal::kDivisionTitle:
+        return (above & division) != 0;
+      case Goal::kPlayoffBerth:
+        return (above & division) != 0 && takers(above) >= places_;
+    }
+    return false;
+  }
+  const unsigned ahead = above | level | sides_.open_ahead[depth];
+  switch (goal_) {
+    case Goal::kFirstSeed:
+      return (ahead & conference) == 0;
+    case Goal::kDivisionTitle:
+      return (ahead & division) == 0;
+    case Goal::kPlayoffBerth:
+      return (ahead & division) == 0 || takers(ahead) < places_;
+  }
+  return false;
+}
+
+bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, unsigned below) {
+  if (irrelevant(depth, above, level)) return false;
+  if (checks_-- <= 0) {
+    exhausted_ = true;
+    return true;
+  }
+  if (!check_.exact(above, level, below, *status_.flow, nullptr, nullptr)) return false;
+  if (depth == sides_.open.size()) return leaf(above, level, below);
+  const clinching::Side& e = sides_.open[depth];
+  const unsigned b = team_bit(e.team);
+  if (e.can_level && search(depth + 1, above, level | b, below)) return true;
+  if (e.can_above && search(depth + 1, above | b, level, below)) return true;
+  if (e.can_below) return search(depth + 1, above, level, below | b);
+  return false;
+}
+
+int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
+  switch (goal_) {
+    case Goal::kDivisionTitle:
+      return proof.division_outcome(above, level);
+    case Goal::kPlayoffBerth:
+      return proof.playoff_outcome(above, level, places_);
+    case Goal::kFirstSeed:
+      return proof.first_seed_outcome(above, level);
+  }
+  return kEither;
+}
+
+// One partition: the cheap proof without context first, then the proof
+// with the partition as context, witnesses on concrete completions, and a
+// retry that carries facts.
+bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
+  const int o1 = outcome(first_, above, level);
+  if (o1 == kNoCase || o1 == expected_) {
+    if (status_.self_check) self_check(completion_of(above, level, below));
+    return false;
+  }
+  TieProof& proof = second();
+  proof.set_context(above, level, below);
+  proof.carry_facts(false, false);
+  int o = outcome(proof, above, level);
+  if (o == kNoCase || o == expected_) {
+    if (status_.self_check) self_check(completion_of(above, level, below));
+    return false;
+  }
+  Completion s = completion_of(above, level, below);
+  for (const signed char fill : {2, 0}) {
+    answer_ = status_.try_scenario(goal_, filled(s, fill), reach_);
+    if (answer_.kind == Answer::kWitness) return true;
+  }
+  if (retries_-- > 0) {
+    proof.carry_facts(true, false);
+    o = outcome(proof, above, level);
+    if (o == kNoCase || o == expected_) {
+      if (status_.self_check) self_check(s);
+      return false;
+    }
+  }
+  return unresolved(above, level, below, o, std::move(s));
+}
+
+bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, int outcome,
+                               Completion scenario) {
+  if (status_.self_check && outcome == opposite_) {
+    throw EngineError("A tie group proof failed its self-check");
+  }
+  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.proof_cases) {
+    deferred_.push_back({above, level, below, std::move(scenario)});
+  } else {
+    exhausted_ = true;
+  }
+  return --partitions_ <= 0;
+}
+
+Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned below) {
+  Completion s;
+  if (!check_.exact(above, level, below, *status_.flow, &s, nullptr)) {
+    throw EngineError("A feasible flow became infeasible");
+  }
+  return s;
+}
+
+void TieGroupProof::self_check(const Completion& completion) {
+  status_.verify_no(goal_, reach_, completion);
+}
+
+}  // namespace
+
+TieProof& status_proof(TeamStatus& status, int index) {
+  std::shared_ptr<TieProof>& proof = status.proofs[index];
+  if (!proof) {
+    const clinching::Season& season = *status.season;
+    proof = std::make_shared<TieProof>(season.data, season.played, season.remaining, *season.league,
+                                       status.team, index % 2 == 0);
+  }
+  return *proof;
+}
+
+void prove_tie_groups(Answer& out, TeamStatus& status, Goal goal, bool reach) {
+  TieGroupProof(status, goal, reach).run(out);
+}
+
+}  // namespace gridstat

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "standings/step.h"
+#include "tieproof/passage.h"
+#include "tieproof/procedure.h"
+
+namespace gridstat {
+
+// The closed range [low_num / low_den, high_num / high_den] of one step
+// value; denominators are positive.
+struct ValueRange {
+  int low_num = 0;
+  int low_den = 1;
+  int high_num = 0;
+  int high_den = 1;
+};
+
+inline constexpr ValueRange kEmptyRange{1, 1, 0, 1};
+
+// One step evaluated over one tie group: every member's value range, and
+// what the next comparisons and reductions need to know about the group.
+struct StepRanges {
+  std::array<ValueRange, kTeams> ranges{};
+  bool applies = true;  // false: common games without enough common opponents
+  Step step = Step::kHeadToHead;
+  unsigned group = 0;
+  ProofProcedure procedure = ProofProcedure::kDivision;
+  unsigned common = 0;
+  EarlierSteps earlier;
+  PairBounds bounds;  // valid when has_bounds
+  bool has_bounds = false;
+  std::vector<Fact> facts;  // the earlier steps' constraints
+};
+
+}  // namespace gridstat

@@ -1,0 +1,329 @@
+// The tie proofs against enumeration: small seasons of a few rounds (so that
+// records are coarse and ties frequent) with their last games open. Every
+// completion is ranked in every coin-toss branch, and every answer of the
+// proofs for the partition that the completion realizes must cover it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "season/scripted_tosses.h"
+#include "standings/tiebreak.h"
+#include "support/league_fixture.h"
+#include "tieproof/team_mask.h"
+#include "tieproof/tie_proof.h"
+
+namespace gridstat {
+namespace {
+
+constexpr int kSeeds = 6;
+constexpr int kRankingLimit = 64;
+constexpr int kConferenceTeams = 0xffff;
+
+struct SmallSeason {
+  std::vector<Game> played;
+  std::vector<Game> remaining;
+};
+
+// Every team plays `rounds` rounds (round r pairs t with t xor (r + 1)), so
+// each meets its division first; about one game in six is a tie. Up to
+// `open` conference-0 games of the last two rounds stay open.
+SmallSeason small_season(std::uint32_t seed, int rounds, int open) {
+  std::uint32_t state = seed * 2654435761u + 7u;
+  const auto next = [&](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 16) % n;
+  };
+  SmallSeason s;
+  for (int r = 0; r < rounds; ++r) {
+    for (int t = 0; t < kTeams; ++t) {
+      const int u = t ^ (r + 1);
+      if (u < t) continue;
+      const int outcome = static_cast<int>(next(6));
+      const double margin = outcome == 0 ? 0.0 : (outcome <= 2 ? 3.0 : -3.0);
+      const Game g{t, u, kRegularSeason, margin, 0.0, 0.0};
+      const bool late = r >= rounds - 2 && u < kTeamsPerConference;
+      if (late && static_cast<int>(s.remaining.size()) < open && next(3) != 0) {
+        s.remaining.push_back(g);
+      } else {
+        s.played.push_back(g);
+      }
+    }
+  }
+  return s;
+}
+
+// What one completion gives: final half-wins and games, and per goal the
+// teams that reach or miss it in some ranked coin-toss branch.
+struct Outcome {
+  std::vector<signed char> completion;
+  TeamArray<int> half_wins{};
+  TeamArray<int> games{};
+  std::array<unsigned, 3> reached{};
+  std::array<unsigned, 3> missed{};
+  TeamArray<unsigned> ranked_ahead{};  // per team: who ranks ahead of it in its division somewhere
+};
+
+template <class F>
+void for_each_ranking(const SeasonData& data, const League& league, F&& f) {
+  std::vector<std::vector<int>> scripts{{}};
+  for (int made = 0; !scripts.empty() && made < kRankingLimit; ++made) {
+    const std::vector<int> script = scripts.back();
+    scripts.pop_back();
+    ScriptedTosses tosses(script);
+    const RankResult division = rank_divisions(data, league, 2, tosses);
+    const RankResult conference = rank_conferences(data, league, division.rank, kSeeds, 2, tosses);
+    f(division, conference);
+    for (std::size_t j = script.size(); j < tosses.sizes.size(); ++j) {
+      for (int a = 1; a < tosses.sizes[j]; ++a) {
+        std::vector<int> branch(tosses.outcomes.begin(), tosses.outcomes.begin() + j);
+        branch.push_back(a);
+        scripts.push_back(std::move(branch));
+      }
+    }
+  }
+}
+
+// Every team that pick_first can place first, over all its coin tosses.
+unsigned actual_picks(const SeasonData& data, unsigned group, TieProcedure procedure) {
+  TeamSet set;
+  for_each_team(group, [&](int t) { set.add(t); });
+  unsigned picks = 0;
+  std::vector<std::vector<int>> scripts{{}};
+  while (!scripts.empty()) {
+    const std::vector<int> script = scripts.back();
+    scripts.pop_back();
+    ScriptedTosses tosses(script);
+    picks |= team_bit(pick_first(data, set, procedure, 2, tosses).team);
+    for (std::size_t j = script.size(); j < tosses.sizes.size(); ++j) {
+      for (int a = 1; a < tosses.sizes[j]; ++a) {
+        std::vector<int> branch(tosses.outcomes.begin(), tosses.outcomes.begin() + j);
+        branch.push_back(a);
+        scripts.push_back(std::move(branch));
+      }
+    }
+  }
+  return picks;
+}
+
+std::vector<Outcome> enumerate(const SmallSeason& s, const League& league) {
+  std::vector<Outcome> out;
+  const std::size_t n = s.remaining.size();
+  std::vector<signed char> c(n, 0);
+  std::vector<Game> games;
+  SeasonData data;
+  for (;;) {
+    games = s.played;
+    for (std::size_t k = 0; k < n; ++k) {
+      Game g = s.remaining[k];
+      g.result = c[k] - 1;
+      games.push_back(g);
+    }
+    data.build(games, league, false, true);
+    Outcome o;
+    o.completion = c;
+    o.half_wins = data.half_wins;
+    o.games = data.games;
+    for_each_ranking(data, league, [&](const RankResult& division, const RankResult& conference) {
+      for (int t = 0; t < kTeams; ++t) {
+        for (int u = 0; u < kTeams; ++u) {
+          if (division.rank[u] != -1 && division.rank[u] < division.rank[t] &&
+              league.team_division[u] == league.team_division[t]) {
+            o.ranked_ahead[t] |= team_bit(u);
+          }
+        }
+        const bool goal[3] = {division.rank[t] == 1,
+                              conference.rank[t] != -1 && conference.rank[t] <= kSeeds,
+                              conference.rank[t] == 1};
+        for (int g = 0; g < 3; ++g) (goal[g] ? o.reached[g] : o.missed[g]) |= team_bit(t);
+      }
+    });
+    out.push_back(std::move(o));
+    std::size_t k = 0;
+    while (k < n && c[k] == 2) c[k++] = 0;
+    if (k == n) break;
+    ++c[k];
+  }
+  return out;
+}
+
+// Whether X's own remaining games went the way the proof assumes.
+bool follows_assumption(const SmallSeason& s, const Outcome& o, int x, bool wins_out) {
+  for (std::size_t k = 0; k < s.remaining.size(); ++k) {
+    const Game& g = s.remaining[k];
+    if (g.home != x && g.away != x) continue;
+    const int x_half_wins = g.home == x ? o.completion[k] : 2 - o.completion[k];
+    if (x_half_wins != (wins_out ? 2 : 0)) return false;
+  }
+  return true;
+}
+
+struct Partition {
+  unsigned above = 0;
+  unsigned tied = 0;
+  unsigned below = 0;
+};
+
+Partition partition(const Outcome& o, int x, unsigned mates) {
+  Partition p;
+  for_each_team(mates, [&](int t) {
+    const int side = compare_fractions(o.half_wins[t], o.games[t], o.half_wins[x], o.games[x]);
+    (side > 0 ? p.above : side == 0 ? p.tied : p.below) |= team_bit(t);
+  });
+  return p;
+}
+
+class ProofCheck {
+ public:
+  ProofCheck(const Outcome& o, int x, std::string where) : o_(o), x_(x), where_(std::move(where)) {}
+
+  // A berth outcome must allow what the completion shows.
+  void outcome(int code, int goal, const char* what) const {
+    const bool reached = has_team(o_.reached[goal], x_);
+    const bool missed = has_team(o_.missed[goal], x_);
+    const bool fits =
+        code == kEither || (code == kAlways && !missed) || (code == kNever && !reached);
+    EXPECT_TRUE(fits) << where_ << " " << what << " gave " << code << " but the completion "
+                      << (reached ? "reaches" : "") << (missed ? " misses" : "");
+  }
+
+  void picks(unsigned claimed, const SeasonData& data, unsigned group, TieProcedure procedure,
+             const char* what) const {
+    const unsigned actual = actual_picks(data, group, procedure);
+    EXPECT_EQ(actual & ~claimed, 0u)
+        << where_ << " " << what << " group " << group << " picks " << claimed << " but " << actual;
+  }
+
+ private:
+  const Outcome& o_;
+  int x_;
+  std::string where_;
+};
+
+std::string describe(std::uint32_t seed, int x, bool wins_out, const Outcome& o) {
+  std::ostringstream os;
+  os << "seed " << seed << " team " << x << (wins_out ? " wins out" : " loses out")
+     << " completion ";
+  for (signed char v : o.completion) os << int(v);
+  return os.str();
+}
+
+bool one_per_division(unsigned group) {
+  bool ok = true;
+  for_each_team(group, [&](int t) {
+    if (team_count(group & (0xfu << (t & ~3))) > 1) ok = false;
+  });
+  return ok;
+}
+
+bool one_division(unsigned group) {
+  return team_count(group & (0xfu << (lowest_team(group) & ~3))) == team_count(group);
+}
+
+// One proof per way of asking: without context, and with the context of the
+// division or the conference under each pair of fact-carrying switches.
+struct Proofs {
+  Proofs(const SeasonData& played, const SmallSeason& s, const League& league, int x,
+         bool wins_out) {
+    for (int k = 0; k < 7; ++k)
+      proofs[k].emplace(played, s.played, s.remaining, league, x, wins_out);
+    for (int k = 0; k < 3; ++k) {
+      const bool carry = k > 0;
+      const bool joint = k > 1;
+      division(k).carry_facts(carry, joint);
+      conference(k).carry_facts(carry, joint);
+    }
+  }
+  TieProof& plain() { return *proofs[0]; }
+  TieProof& division(int k) { return *proofs[1 + k]; }
+  TieProof& conference(int k) { return *proofs[4 + k]; }
+
+  std::array<std::optional<TieProof>, 7> proofs;
+};
+
+void check_completion(Proofs& p, const Outcome& o, const SeasonData& final_data, int x,
+                      std::uint64_t sides, const std::string& where) {
+  const ProofCheck check(o, x, where);
+  const unsigned division = (team_bit(x) ^ (0xfu << (x & ~3))) & kConferenceTeams;
+  const unsigned conference = kConferenceTeams & ~team_bit(x);
+  const Partition d = partition(o, x, division);
+  const Partition c = partition(o, x, conference);
+  // Level division rivals on their sides of X.
+  const auto ahead = static_cast<unsigned>(sides);
+  const auto behind = static_cast<unsigned>(sides >> 32);
+  EXPECT_EQ(ahead & d.tied & o.ranked_ahead[x], 0u) << where << " ahead " << ahead;
+  for_each_team(behind & d.tied, [&](int r) {
+    EXPECT_FALSE(has_team(o.ranked_ahead[r], x)) << where << " behind " << behind;
+  });
+  check.outcome(p.plain().division_outcome(d.above, d.tied), 0, "division, no context");
+  check.outcome(p.plain().playoff_outcome(c.above, c.tied, kSeeds - 4), 1, "playoffs, no context");
+  check.outcome(p.plain().first_seed_outcome(c.above, c.tied), 2, "first seed, no context");
+  for (int k = 0; k < 3; ++k) {
+    TieProof& pd = p.division(k);
+    pd.set_context(d.above, d.tied, d.below);
+    check.outcome(pd.division_outcome(d.above, d.tied), 0, "division");
+    TieProof& pc = p.conference(k);
+    pc.set_context(c.above, c.tied, c.below);
+    check.outcome(pc.playoff_outcome(c.above, c.tied, kSeeds - 4), 1, "playoffs");
+    check.outcome(pc.first_seed_outcome(c.above, c.tied), 2, "first seed");
+  }
+  // Every group of level teams that a ranking can meet.
+  const unsigned level = c.tied | team_bit(x);
+  for (unsigned g = level; g != 0; g = (g - 1) & level) {
+    if (team_count(g) < 2) continue;
+    const bool wild_card = one_per_division(g);
+    if (!wild_card && !one_division(g)) continue;
+    const ProofProcedure procedure =
+        wild_card ? ProofProcedure::kWildCard : ProofProcedure::kDivision;
+    unsigned claimed = p.plain().possible_picks(g, procedure);
+    for (int k = 0; k < 3; ++k) claimed &= p.conference(k).possible_picks(g, procedure);
+    check.picks(claimed, final_data, g,
+                wild_card ? TieProcedure::kWildCard : TieProcedure::kDivision,
+                wild_card ? "wild-card picks" : "division picks");
+  }
+}
+
+void check_season(std::uint32_t seed, int rounds, int open) {
+  const League league = testing::standard_league();
+  const SmallSeason s = small_season(seed, rounds, open);
+  const std::vector<Outcome> outcomes = enumerate(s, league);
+  SeasonData played;
+  played.build(s.played, league, false, true);
+  std::vector<Game> games;
+  SeasonData final_data;
+  for (int x = 0; x < kTeamsPerConference; ++x) {
+    for (const bool wins_out : {true, false}) {
+      Proofs proofs(played, s, league, x, wins_out);
+      unsigned level = 0;
+      for (int t = 0; t < kTeams; ++t) {
+        if (proofs.plain().tie_level(t) != -1) level |= team_bit(t);
+      }
+      const std::uint64_t sides = proofs.plain().division_sides(level & ~team_bit(x));
+      for (const Outcome& o : outcomes) {
+        if (!follows_assumption(s, o, x, wins_out)) continue;
+        games = s.played;
+        for (std::size_t k = 0; k < s.remaining.size(); ++k) {
+          Game g = s.remaining[k];
+          g.result = o.completion[k] - 1;
+          games.push_back(g);
+        }
+        final_data.build(games, league, false, true);
+        check_completion(proofs, o, final_data, x, sides, describe(seed, x, wins_out, o));
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(TieProofSoundness, SmallSeasonsAgainstEveryCompletion) {
+  for (std::uint32_t seed = 1; seed <= 12; ++seed) {
+    check_season(seed, 5, 4 + static_cast<int>(seed % 2));
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace gridstat

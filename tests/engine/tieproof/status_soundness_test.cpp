@@ -1,0 +1,218 @@
+// Clinching statuses with the tie proofs against enumeration: the fixture
+// seasons with their last games open, every completion ranked in every
+// coin-toss branch. Clinched and eliminated must hold everywhere, open must
+// be truly open, and every scenario must show what it claims.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "clinching/clinching_status.h"
+#include "clinching/scenario_runner.h"
+#include "support/fixture_seasons.h"
+#include "support/game_rows.h"
+#include "support/seeded_random.h"
+
+namespace gridstat {
+namespace {
+
+// `open` games of the season's last `weeks` weeks stay open, spread evenly
+// over them; the other games count as played with their real results.
+struct State {
+  std::string name;
+  int seeds;
+  int open;
+  int weeks;
+};
+
+std::ostream& operator<<(std::ostream& os, const State& s) {
+  return os << s.name << " with " << s.open << " of its last " << s.weeks << " weeks open";
+}
+
+struct Split {
+  std::vector<Game> played;
+  std::vector<Game> open;
+};
+
+std::vector<testing::FixtureGame> regular_games(const std::string& name) {
+  std::vector<testing::FixtureGame> regular;
+  for (const auto& g : testing::fixture_season(name)) {
+    if (g.game.type == kRegularSeason) regular.push_back(g);
+  }
+  return regular;
+}
+
+int last_week(const std::vector<testing::FixtureGame>& games) {
+  int week = 0;
+  for (const auto& g : games) week = std::max(week, g.week);
+  return week;
+}
+
+Split split(const State& state) {
+  const auto regular = regular_games(state.name);
+  const int first_late = last_week(regular) - state.weeks + 1;
+  std::vector<Game> late;
+  Split s;
+  for (const auto& g : regular) (g.week >= first_late ? late : s.played).push_back(g.game);
+  const std::size_t n = late.size();
+  std::vector<bool> open(n, false);
+  for (int k = 0; k < state.open; ++k) open[n - 1 - k * n / state.open] = true;
+  for (std::size_t i = 0; i < n; ++i) (open[i] ? s.open : s.played).push_back(late[i]);
+  return s;
+}
+
+testing::GameRows rows_of(const std::vector<Game>& games) {
+  testing::GameRows rows;
+  for (const Game& g : games) rows.add(1, g.away, g.home, g.result);
+  return rows;
+}
+
+// Per goal: the teams that reach the goal in some ranking of some
+// completion, and those that miss it in some ranking.
+struct Truth {
+  std::array<unsigned, kGoals> reached{};
+  std::array<unsigned, kGoals> missed{};
+};
+
+Truth enumerate(const Split& s, const League& league, int seeds) {
+  ScenarioRunner runner(s.played, s.open, league, seeds);
+  Truth truth;
+  Completion completion(s.open.size(), 0);
+  for (;;) {
+    const int result = runner.run(
+        completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
+          for (Goal g : kAllGoals) {
+            for (int t = 0; t < kTeams; ++t) {
+              const bool hit = goal_reached(g, t, division, conference, seeds);
+              (hit ? truth.reached : truth.missed)[static_cast<int>(g)] |= 1u << t;
+            }
+          }
+          return false;
+        });
+    EXPECT_EQ(result, ScenarioRunner::kAllRanked);
+    std::size_t i = 0;
+    while (i < completion.size() && completion[i] == 2) completion[i++] = 0;
+    if (i == completion.size()) return truth;
+    ++completion[i];
+  }
+}
+
+StatusRows statuses(const Split& s, const League& league, const std::vector<int>& seeds,
+                    StatusOptions options) {
+  const testing::GameRows played = rows_of(s.played);
+  const testing::GameRows open = rows_of(s.open);
+  options.goals = {true, true, true};
+  options.seeds = seeds;
+  return compute_clinching_status(played.input(), open.input(), league, options, [] {});
+}
+
+// The scenario shows the goal reached (or missed) in some ranking, and in
+// every ranking when it claims to need no coin toss.
+bool replays(ScenarioRunner& runner, const Completion& completion, Goal g, int team, bool reach,
+             bool coin_toss, int seeds) {
+  int shown = 0;
+  int rankings = 0;
+  runner.run(completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
+    ++rankings;
+    shown += goal_reached(g, team, division, conference, seeds) == reach ? 1 : 0;
+    return false;
+  });
+  return coin_toss ? shown > 0 : shown == rankings;
+}
+
+class StatusSoundness : public ::testing::TestWithParam<State> {};
+
+TEST_P(StatusSoundness, StatusesAndScenariosAgreeWithEveryCompletion) {
+  const State& state = GetParam();
+  const League league = testing::fixture_league();
+  const Split s = split(state);
+  ASSERT_EQ(static_cast<int>(s.open.size()), state.open);
+  const Truth truth = enumerate(s, league, state.seeds);
+  StatusOptions options;
+  options.scenarios = true;
+  const StatusRows rows = statuses(s, league, {state.seeds}, options);
+  for (std::size_t r = 0; r < rows.team.size(); ++r) {
+    const int t = rows.team[r];
+    for (int g = 0; g < kGoals; ++g) {
+      const bool reached = (truth.reached[g] >> t) & 1u;
+      const bool missed = (truth.missed[g] >> t) & 1u;
+      const int status = rows.status[g][r];
+      EXPECT_FALSE(status == kClinched && missed) << "team " << t << " goal " << g;
+      EXPECT_FALSE(status == kEliminated && reached) << "team " << t << " goal " << g;
+      EXPECT_FALSE(status == kStillOpen && !(reached && missed)) << "team " << t << " goal " << g;
+    }
+  }
+  ScenarioRunner runner(s.played, s.open, league, state.seeds);
+  const std::size_t n = s.open.size();
+  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
+    Completion completion(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      completion[i] = static_cast<signed char>(rows.scenario_result[k * n + i] + 1);
+    }
+    EXPECT_TRUE(replays(runner, completion, static_cast<Goal>(rows.scenario_goal[k]),
+                        rows.scenario_team[k], rows.scenario_proves[k] == 1,
+                        rows.scenario_coin_toss[k] == 1, state.seeds))
+        << "scenario " << k << " team " << rows.scenario_team[k];
+  }
+}
+
+std::vector<State> late_states() {
+  std::vector<State> states;
+  for (int open = 4; open <= 9; ++open) {
+    states.push_back({"season_a", 6, open, 1});
+    states.push_back({"season_b", 7, open, 1});
+  }
+  for (int open : {5, 7, 9}) {
+    states.push_back({"season_a", 6, open, 2});
+    states.push_back({"season_b", 7, open, 2});
+  }
+  return states;
+}
+
+INSTANTIATE_TEST_SUITE_P(LateGames, StatusSoundness, ::testing::ValuesIn(late_states()),
+                         [](const auto& info) {
+                           return info.param.name + "_" + std::to_string(info.param.open) + "_of_" +
+                                  std::to_string(info.param.weeks) + "_weeks";
+                         });
+
+// The fixture seasons standing after each of their last six weeks, with
+// every proved answer replayed and group-checked: nothing may raise.
+class FixtureSelfChecks : public ::testing::TestWithParam<std::pair<std::string, int>> {};
+
+TEST_P(FixtureSelfChecks, ProvedAnswersSurviveTheirChecks) {
+  const auto& [name, weeks_left] = GetParam();
+  const League league = testing::fixture_league();
+  const auto regular = regular_games(name);
+  const int week = last_week(regular) - weeks_left;
+  Split s;
+  for (const auto& g : regular) (g.week <= week ? s.played : s.open).push_back(g.game);
+  testing::SeededRandom random(11);
+  StatusOptions options;
+  options.self_check = true;
+  options.group_checks = 1;
+  options.random = &random;
+  StatusRows rows;
+  EXPECT_NO_THROW(rows = statuses(s, league, {name == "season_a" ? 6 : 7}, options));
+  EXPECT_GT(rows.group_checks, 0);
+}
+
+std::vector<std::pair<std::string, int>> fixture_weeks() {
+  std::vector<std::pair<std::string, int>> weeks;
+  for (int left = 1; left <= 6; ++left) {
+    weeks.push_back({"season_a", left});
+    weeks.push_back({"season_b", left});
+  }
+  return weeks;
+}
+
+INSTANTIATE_TEST_SUITE_P(LastSixWeeks, FixtureSelfChecks, ::testing::ValuesIn(fixture_weeks()),
+                         [](const auto& info) {
+                           return info.param.first + "_" + std::to_string(info.param.second) +
+                                  "_weeks_left";
+                         });
+
+}  // namespace
+}  // namespace gridstat
