@@ -91,6 +91,10 @@ test_that("bad arguments end in one R error with the engine's message", {
     list
   }
   playoff <- with_element(r, "type", replace(r$type, 1, 1L))
+  # Two teams of different divisions trade conferences: both divisions straddle.
+  traded <- g$team_conference
+  swap <- c(which(traded == 0L)[1], which(traded == 1L)[1])
+  traded[swap] <- traded[rev(swap)]
   cases <- list(
     list(args = list(games = as.double(1:3)),
          message = "Invalid input type, expected 'list' actual 'double'"),
@@ -111,6 +115,8 @@ test_that("bad arguments end in one R error with the engine's message", {
          message = "The league needs 32 teams"),
     list(args = list(games = with_element(g, "team_conference", rep(2L, 32))),
          message = "Invalid division or conference id"),
+    list(args = list(games = with_element(g, "team_conference", traded)),
+         message = "Clinching needs every division within one conference"),
     list(args = list(goals = c(TRUE, TRUE)), message = "Need one flag per goal"),
     list(args = list(seeds = c(6L, 6L)), message = "Need the same seasons for all inputs"),
     list(args = list(remaining = with_element(r, "n_sims", 2L), seeds = c(6L, 6L)),

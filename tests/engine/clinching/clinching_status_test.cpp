@@ -72,6 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
                                        c.options.group_checks = 1;
                                      },
                                      "Invalid division or conference id"},
+                      ValidationCase{"division_across_conferences",
+                                     [](Call& c) {
+                                       c.league.team_conference[3] = 1;
+                                       c.league.team_conference[16] = 0;
+                                       c.options.group_checks = 1;
+                                     },
+                                     "Clinching needs every division within one conference"},
                       ValidationCase{"group_checks_without_random",
                                      [](Call& c) {
                                        c.options.group_checks = 1;
