@@ -36,7 +36,8 @@ class TieGroupProof {
         places_(status.season->wild_cards),
         checks_(status.proof_checks),
         partitions_(status.proof_partitions),
-        retries_(status.proof_retries) {}
+        retries_(status.proof_retries),
+        witness_runs_(status.proof_retries) {}
 
   void run(Answer& out);
 
@@ -65,6 +66,7 @@ class TieGroupProof {
   int checks_;
   int partitions_;
   int retries_;
+  int witness_runs_;  // leaning completions left for partitions not proved
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
@@ -104,10 +106,10 @@ std::size_t TieGroupProof::first_unproved() {
 // not proved shows it; the home and away fills of the flow's completion
 // already failed for each, so the search leans the other games.
 Answer TieGroupProof::deferred_witness(std::size_t first) {
-  int runs = status_.proof_retries;
-  for (std::size_t k = first; k < deferred_.size() && runs > 0; ++k) {
+  for (std::size_t k = first; k < deferred_.size() && witness_runs_ > 0; ++k) {
     const DeferredPartition& p = deferred_[k];
-    Answer a = partition_witness(status_, check_, goal_, reach_, p.above, p.level, p.below, runs);
+    Answer a =
+        partition_witness(status_, check_, goal_, reach_, p.above, p.level, p.below, witness_runs_);
     if (a.kind == Answer::kWitness) return a;
   }
   return {};
@@ -220,6 +222,13 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
     deferred_.push_back({above, level, below, std::move(scenario)});
   } else {
     exhausted_ = true;
+    // No final pass will prove this partition: the answer can now only be
+    // shown, so its witness is looked for at once.
+    if (witness_runs_ > 0) {
+      answer_ =
+          partition_witness(status_, check_, goal_, reach_, above, level, below, witness_runs_);
+      if (answer_.kind == Answer::kWitness) return true;
+    }
   }
   return --partitions_ <= 0;
 }

@@ -40,13 +40,13 @@ std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
 }
 
 struct Asking {
-  Asking(const testing::OwnedSeason& s, const Question& q, int witness_runs)
+  Asking(const testing::OwnedSeason& s, const Question& q, int witness_runs, int cases = 512)
       : runner(s.played, s.remaining, s.league, s.season.seeds),
         status(s.season, q.team, flow, runner, over, true) {
     status.proof_checks = 20000;
     status.proof_partitions = 2147483647;
     status.proof_retries = witness_runs;
-    status.proof_cases = 512;
+    status.proof_cases = cases;
   }
 
   MaxFlow flow;
@@ -78,6 +78,16 @@ TEST_P(PartitionWitness, LeaningCompletionShowsTheAnswer) {
   const Answer a = asking.status.answer(q.goal, q.reach);
   ASSERT_EQ(a.kind, Answer::kWitness);
   ASSERT_TRUE(a.scenario.has_value());
+  EXPECT_TRUE(replays(asking.runner, a, q, q.seeds));
+}
+
+// With no room to defer a partition, its witness is looked for at once.
+TEST_P(PartitionWitness, WithoutDeferralTheWitnessIsSoughtAtOnce) {
+  const Question& q = GetParam();
+  const auto s = fixture_state(q);
+  Asking asking(*s, q, 128, 0);
+  const Answer a = asking.status.answer(q.goal, q.reach);
+  ASSERT_EQ(a.kind, Answer::kWitness);
   EXPECT_TRUE(replays(asking.runner, a, q, q.seeds));
 }
 
