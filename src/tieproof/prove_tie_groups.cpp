@@ -223,8 +223,9 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
   } else {
     exhausted_ = true;
     // No final pass will prove this partition: the answer can now only be
-    // shown, so its witness is looked for at once.
-    if (witness_runs_ > 0) {
+    // shown. Without deferred partitions, which are tried first at the end,
+    // its witness is looked for at once.
+    if (deferred_.empty() && witness_runs_ > 0) {
       answer_ =
           partition_witness(status_, check_, goal_, reach_, above, level, below, witness_runs_);
       if (answer_.kind == Answer::kWitness) return true;
