@@ -5,6 +5,7 @@
 
 #include "clinching/check.h"
 #include "season/engine_error.h"
+#include "tieproof/partition_witness.h"
 #include "tieproof/team_mask.h"
 
 namespace gridstat {
@@ -35,11 +36,14 @@ class TieGroupProof {
         places_(status.season->wild_cards),
         checks_(status.proof_checks),
         partitions_(status.proof_partitions),
-        retries_(status.proof_retries) {}
+        retries_(status.proof_retries),
+        witness_runs_(status.proof_retries) {}
 
   void run(Answer& out);
 
  private:
+  std::size_t first_unproved();
+  Answer deferred_witness(std::size_t first);
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
   bool irrelevant(std::size_t depth, unsigned above, unsigned level) const;
   bool leaf(unsigned above, unsigned level, unsigned below);
@@ -62,6 +66,7 @@ class TieGroupProof {
   int checks_;
   int partitions_;
   int retries_;
+  int witness_runs_;  // leaning completions left for partitions not proved
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
@@ -74,16 +79,40 @@ void TieGroupProof::run(Answer& out) {
     out = answer_;
     return;
   }
-  if (exhausted_) return;
-  for (const DeferredPartition& p : deferred_) {
+  const std::size_t first = exhausted_ ? 0 : first_unproved();
+  if (first == deferred_.size() && !exhausted_) {
+    out.kind = Answer::kImpossible;
+    return;
+  }
+  out = deferred_witness(first);
+}
+
+// The deferred partitions proved again with every fact carried; the index of
+// the first that stays unproved, or the list's size when all are proved.
+std::size_t TieGroupProof::first_unproved() {
+  for (std::size_t k = 0; k < deferred_.size(); ++k) {
+    const DeferredPartition& p = deferred_[k];
     TieProof& proof = second();
     proof.set_context(p.above, p.level, p.below);
     proof.carry_facts(true, true);
     const int o = outcome(proof, p.above, p.level);
-    if (o != kNoCase && o != expected_) return;
+    if (o != kNoCase && o != expected_) return k;
     if (status_.self_check) self_check(p.scenario);
   }
-  out.kind = Answer::kImpossible;
+  return deferred_.size();
+}
+
+// The answer stays open unless a completion that keeps one of the partitions
+// not proved shows it; the home and away fills of the flow's completion
+// already failed for each, so the search leans the other games.
+Answer TieGroupProof::deferred_witness(std::size_t first) {
+  for (std::size_t k = first; k < deferred_.size() && witness_runs_ > 0; ++k) {
+    const DeferredPartition& p = deferred_[k];
+    Answer a =
+        partition_witness(status_, check_, goal_, reach_, p.above, p.level, p.below, witness_runs_);
+    if (a.kind == Answer::kWitness) return a;
+  }
+  return {};
 }
 
 // Members of the set that cannot all be division winners and so take wild
@@ -193,6 +222,14 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
     deferred_.push_back({above, level, below, std::move(scenario)});
   } else {
     exhausted_ = true;
+    // No final pass will prove this partition: the answer can now only be
+    // shown. Without deferred partitions, which are tried first at the end,
+    // its witness is looked for at once.
+    if (deferred_.empty() && witness_runs_ > 0) {
+      answer_ =
+          partition_witness(status_, check_, goal_, reach_, above, level, below, witness_runs_);
+      if (answer_.kind == Answer::kWitness) return true;
+    }
   }
   return --partitions_ <= 0;
 }
