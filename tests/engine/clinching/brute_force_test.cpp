@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "clinching/clinching_status.h"
-#include "clinching/scenario_runner.h"
+#include "support/clinching_truth.h"
 #include "support/fixture_seasons.h"
-#include "support/game_rows.h"
 #include "support/seeded_random.h"
 
 namespace gridstat {
@@ -30,12 +28,7 @@ std::ostream& operator<<(std::ostream& os, const Situation& s) {
   return os << s.name << " with " << s.open << " open, variant " << s.variant;
 }
 
-struct Split {
-  std::vector<Game> played;
-  std::vector<Game> open;
-};
-
-Split split(const Situation& situation) {
+testing::Split split(const Situation& situation) {
   std::vector<testing::FixtureGame> regular;
   for (const auto& g : testing::fixture_season(situation.name)) {
     if (g.game.type == kRegularSeason) regular.push_back(g);
@@ -47,7 +40,7 @@ Split split(const Situation& situation) {
   const int first_late_week =
       situation.variant == 0 ? last_week : last_week - 1 - static_cast<int>(situation.variant % 4);
   std::vector<Game> late;
-  Split s;
+  testing::Split s;
   for (const auto& g : regular) (g.week >= first_late_week ? late : s.played).push_back(g.game);
   if (situation.variant != 0) {
     std::mt19937 engine(situation.variant);
@@ -63,95 +56,6 @@ Split split(const Situation& situation) {
   return s;
 }
 
-testing::GameRows rows_of(const std::vector<Game>& games) {
-  testing::GameRows rows;
-  for (const Game& g : games) rows.add(1, g.away, g.home, g.result);
-  return rows;
-}
-
-// Per goal and team, whether some ranking of some completion reaches the
-// goal, and whether some ranking misses it.
-struct Outcomes {
-  std::array<std::array<bool, kTeams>, kGoals> reached{};
-  std::array<std::array<bool, kTeams>, kGoals> missed{};
-};
-
-Outcomes enumerate(const Split& s, const League& league, int seeds) {
-  ScenarioRunner runner(s.played, s.open, league, seeds);
-  Outcomes outcomes;
-  Completion completion(s.open.size(), 0);
-  for (;;) {
-    const int result = runner.run(
-        completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
-          for (Goal g : kAllGoals) {
-            for (int t = 0; t < kTeams; ++t) {
-              const bool hit = goal_reached(g, t, division, conference, seeds);
-              (hit ? outcomes.reached : outcomes.missed)[static_cast<int>(g)][t] = true;
-            }
-          }
-          return false;
-        });
-    EXPECT_EQ(result, ScenarioRunner::kAllRanked);
-    std::size_t i = 0;
-    while (i < completion.size() && completion[i] == 2) completion[i++] = 0;
-    if (i == completion.size()) return outcomes;
-    ++completion[i];
-  }
-}
-
-// Whether the scenario shows the goal reached (or missed): in some ranking,
-// and in every ranking when it claims to need no coin toss.
-bool replays(ScenarioRunner& runner, const Completion& completion, Goal g, int team, bool reach,
-             bool coin_toss, int seeds) {
-  int shown = 0;
-  int rankings = 0;
-  runner.run(completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
-    ++rankings;
-    shown += goal_reached(g, team, division, conference, seeds) == reach ? 1 : 0;
-    return false;
-  });
-  return coin_toss ? shown > 0 : shown == rankings;
-}
-
-void expect_agreement(const Situation& situation, const Split& s, const League& league,
-                      const Outcomes& truth, const StatusRows& rows) {
-  ASSERT_EQ(rows.team.size(), 32u);
-  for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    const int t = rows.team[r];
-    for (int g = 0; g < kGoals; ++g) {
-      const bool reached = truth.reached[g][t];
-      const bool missed = truth.missed[g][t];
-      switch (rows.status[g][r]) {
-        case kClinched:
-          EXPECT_FALSE(missed) << "team " << t << " goal " << g;
-          break;
-        case kEliminated:
-          EXPECT_FALSE(reached) << "team " << t << " goal " << g;
-          break;
-        case kStillOpen:
-          EXPECT_TRUE(reached && missed) << "team " << t << " goal " << g;
-          break;
-        default:
-          EXPECT_EQ(rows.status[g][r], kUndetermined);
-      }
-    }
-  }
-
-  ScenarioRunner runner(s.played, s.open, league, situation.seeds);
-  const std::size_t n = s.open.size();
-  ASSERT_EQ(rows.scenario_result.size(), rows.scenario_team.size() * n);
-  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
-    Completion completion(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      completion[i] = static_cast<signed char>(rows.scenario_result[k * n + i] + 1);
-    }
-    EXPECT_TRUE(replays(runner, completion, static_cast<Goal>(rows.scenario_goal[k]),
-                        rows.scenario_team[k], rows.scenario_proves[k] == 1,
-                        rows.scenario_coin_toss[k] == 1, situation.seeds))
-        << "scenario " << k << " team " << rows.scenario_team[k];
-  }
-}
-
 class BruteForce : public ::testing::TestWithParam<Situation> {};
 
 // With and without the exhaustive search, every clinched or eliminated
@@ -160,11 +64,11 @@ class BruteForce : public ::testing::TestWithParam<Situation> {};
 TEST_P(BruteForce, StatusesAndScenariosAgreeWithEveryCompletion) {
   const Situation& situation = GetParam();
   const League league = testing::fixture_league();
-  const Split s = split(situation);
-  const testing::GameRows played = rows_of(s.played);
-  const testing::GameRows open = rows_of(s.open);
+  const testing::Split s = split(situation);
+  const testing::GameRows played = testing::rows_of(s.played);
+  const testing::GameRows open = testing::rows_of(s.open);
   const std::vector<int> seeds = {situation.seeds};
-  const Outcomes truth = enumerate(s, league, situation.seeds);
+  const testing::Truth truth = testing::enumerate(s, league, situation.seeds);
   for (bool search : {false, true}) {
     SCOPED_TRACE(search ? "with search" : "without search");
     StatusOptions options;
@@ -172,18 +76,20 @@ TEST_P(BruteForce, StatusesAndScenariosAgreeWithEveryCompletion) {
     options.scenarios = true;
     options.search = search;
     options.seeds = seeds;
-    expect_agreement(
-        situation, s, league, truth,
-        compute_clinching_status(played.input(), open.input(), league, options, [] {}));
+    const StatusRows rows =
+        compute_clinching_status(played.input(), open.input(), league, options, [] {});
+    ASSERT_EQ(rows.team.size(), 32u);
+    testing::expect_statuses_agree(truth, rows);
+    testing::expect_scenarios_replay(s, league, situation.seeds, rows);
   }
 }
 
 TEST_P(BruteForce, SelfChecksAndGroupChecksRaiseNothing) {
   const Situation& situation = GetParam();
   const League league = testing::fixture_league();
-  const Split s = split(situation);
-  const testing::GameRows played = rows_of(s.played);
-  const testing::GameRows open = rows_of(s.open);
+  const testing::Split s = split(situation);
+  const testing::GameRows played = testing::rows_of(s.played);
+  const testing::GameRows open = testing::rows_of(s.open);
   const std::vector<int> seeds = {situation.seeds};
   testing::SeededRandom random(7);
   StatusOptions options;

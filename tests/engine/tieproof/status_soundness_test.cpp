@@ -10,14 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "clinching/clinching_status.h"
-#include "clinching/scenario_runner.h"
+#include "support/clinching_truth.h"
 #include "support/fixture_seasons.h"
-#include "support/game_rows.h"
 #include "support/seeded_random.h"
 
 namespace gridstat {
 namespace {
+
+using testing::enumerate;
+using testing::expect_scenarios_replay;
+using testing::expect_statuses_agree;
+using testing::rows_of;
+using testing::Split;
+using testing::Truth;
 
 // `open` games of the season's last `weeks` weeks stay open, spread evenly
 // over them; the other games count as played with their real results.
@@ -31,11 +36,6 @@ struct State {
 std::ostream& operator<<(std::ostream& os, const State& s) {
   return os << s.name << " with " << s.open << " of its last " << s.weeks << " weeks open";
 }
-
-struct Split {
-  std::vector<Game> played;
-  std::vector<Game> open;
-};
 
 std::vector<testing::FixtureGame> regular_games(const std::string& name) {
   std::vector<testing::FixtureGame> regular;
@@ -64,42 +64,6 @@ Split split(const State& state) {
   return s;
 }
 
-testing::GameRows rows_of(const std::vector<Game>& games) {
-  testing::GameRows rows;
-  for (const Game& g : games) rows.add(1, g.away, g.home, g.result);
-  return rows;
-}
-
-// Per goal: the teams that reach the goal in some ranking of some
-// completion, and those that miss it in some ranking.
-struct Truth {
-  std::array<unsigned, kGoals> reached{};
-  std::array<unsigned, kGoals> missed{};
-};
-
-Truth enumerate(const Split& s, const League& league, int seeds) {
-  ScenarioRunner runner(s.played, s.open, league, seeds);
-  Truth truth;
-  Completion completion(s.open.size(), 0);
-  for (;;) {
-    const int result = runner.run(
-        completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
-          for (Goal g : kAllGoals) {
-            for (int t = 0; t < kTeams; ++t) {
-              const bool hit = goal_reached(g, t, division, conference, seeds);
-              (hit ? truth.reached : truth.missed)[static_cast<int>(g)] |= 1u << t;
-            }
-          }
-          return false;
-        });
-    EXPECT_EQ(result, ScenarioRunner::kAllRanked);
-    std::size_t i = 0;
-    while (i < completion.size() && completion[i] == 2) completion[i++] = 0;
-    if (i == completion.size()) return truth;
-    ++completion[i];
-  }
-}
-
 StatusRows statuses(const Split& s, const League& league, const std::vector<int>& seeds,
                     StatusOptions options) {
   const testing::GameRows played = rows_of(s.played);
@@ -107,20 +71,6 @@ StatusRows statuses(const Split& s, const League& league, const std::vector<int>
   options.goals = {true, true, true};
   options.seeds = seeds;
   return compute_clinching_status(played.input(), open.input(), league, options, [] {});
-}
-
-// The scenario shows the goal reached (or missed) in some ranking, and in
-// every ranking when it claims to need no coin toss.
-bool replays(ScenarioRunner& runner, const Completion& completion, Goal g, int team, bool reach,
-             bool coin_toss, int seeds) {
-  int shown = 0;
-  int rankings = 0;
-  runner.run(completion, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
-    ++rankings;
-    shown += goal_reached(g, team, division, conference, seeds) == reach ? 1 : 0;
-    return false;
-  });
-  return coin_toss ? shown > 0 : shown == rankings;
 }
 
 class StatusSoundness : public ::testing::TestWithParam<State> {};
@@ -134,29 +84,8 @@ TEST_P(StatusSoundness, StatusesAndScenariosAgreeWithEveryCompletion) {
   StatusOptions options;
   options.scenarios = true;
   const StatusRows rows = statuses(s, league, {state.seeds}, options);
-  for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    const int t = rows.team[r];
-    for (int g = 0; g < kGoals; ++g) {
-      const bool reached = (truth.reached[g] >> t) & 1u;
-      const bool missed = (truth.missed[g] >> t) & 1u;
-      const int status = rows.status[g][r];
-      EXPECT_FALSE(status == kClinched && missed) << "team " << t << " goal " << g;
-      EXPECT_FALSE(status == kEliminated && reached) << "team " << t << " goal " << g;
-      EXPECT_FALSE(status == kStillOpen && !(reached && missed)) << "team " << t << " goal " << g;
-    }
-  }
-  ScenarioRunner runner(s.played, s.open, league, state.seeds);
-  const std::size_t n = s.open.size();
-  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
-    Completion completion(n);
-    for (std::size_t i = 0; i < n; ++i) {
-      completion[i] = static_cast<signed char>(rows.scenario_result[k * n + i] + 1);
-    }
-    EXPECT_TRUE(replays(runner, completion, static_cast<Goal>(rows.scenario_goal[k]),
-                        rows.scenario_team[k], rows.scenario_proves[k] == 1,
-                        rows.scenario_coin_toss[k] == 1, state.seeds))
-        << "scenario " << k << " team " << rows.scenario_team[k];
-  }
+  expect_statuses_agree(truth, rows);
+  expect_scenarios_replay(s, league, state.seeds, rows);
 }
 
 std::vector<State> late_states() {
