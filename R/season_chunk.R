@@ -6,13 +6,15 @@ simulate_chunk <- function(chunk, setup) {
   m <- chunk$count
   columns <- chunk_columns(setup, m)
   ratings <- c(columns$ratings, list(elo = rep.int(setup$elo, m)))
-  result <- double(length(columns$season$sim))
+  # Margins are gathered as the routine returns them, integers, and turned
+  # into the doubles the standings read once, not once per week.
+  result <- integer(length(columns$season$sim))
   for (week in columns$weeks) {
     played <- play_games(week, ratings)
     ratings$elo <- played$elo
     result[week$at] <- played$result
   }
-  season <- c(columns$season, list(result = result, away_score = double(),
+  season <- c(columns$season, list(result = as.double(result), away_score = double(),
                                     home_score = double(), has_scores = FALSE, n_sims = m,
                                     team_division = setup$layout$team_division,
                                     team_conference = setup$layout$team_conference))
@@ -24,7 +26,7 @@ simulate_chunk <- function(chunk, setup) {
   table$draft_rank <- picks$draft_rank
   table$draft_label <- picks$draft_label
   table$sim <- table$sim + chunk$first - 1L
-  part <- list(rows = table)
+  part <- list(rows = table, counts = chunk_counts(table, setup$seeds))
   if (setup$keep_games) part$games <- chunk_games(season, playoffs$games, setup, chunk)
   part
 }
@@ -54,6 +56,22 @@ chunk_columns <- function(setup, m) {
     setup$cache[[key]] <- list(weeks = weeks, season = season, ratings = ratings)
   }
   setup$cache[[key]]
+}
+
+# What the summary needs of a chunk, as counts per team that add up over
+# chunks: seasons with each seed (a column per seed), division titles, each
+# playoff exit (a column per exit 0..5) and each draft slot, and the sum of
+# half-wins (wins come in halves, so their sums are exact).
+chunk_counts <- function(table, seeds) {
+  team <- table$team + 1L
+  counts <- function(value, n) matrix(tabulate(team + 32L * value, 32L * n), 32L)
+  seed <- table$conf_rank
+  seed[seed > seeds] <- NA
+  half <- as.integer(2 * table$wins)
+  top <- max(half)
+  list(seed = counts(seed - 1L, seeds), division = tabulate(team[table$div_rank == 1L], 32L),
+       exit = counts(table$exit, 6L), pick = counts(table$draft_rank - 1L, 32L),
+       half_wins = as.vector(counts(half, top + 1L) %*% (0:top)))
 }
 
 # The routine calls, each alone in its function.
