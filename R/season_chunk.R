@@ -41,11 +41,11 @@ chunk_columns <- function(setup, m) {
     games <- setup$games
     n <- length(games$away)
     first <- (seq_len(m) - 1L) * n
+    # The rating routine counts teams from 1.
+    week_games <- c(list(away = games$away + 1L, home = games$home + 1L),
+                    games[c("home_adjust", "home_field", "amplify", "result")])
     weeks <- lapply(setup$week_rows, function(rows) {
-      week <- lapply(games[c("away", "home", "home_adjust", "home_field", "amplify", "result")],
-                     function(column) rep.int(column[rows], m))
-      week$away <- week$away + 1L
-      week$home <- week$home + 1L
+      week <- lapply(week_games, function(column) rep.int(column[rows], m))
       week$sim <- rep(seq_len(m), each = length(rows))
       week$at <- rep(first, each = length(rows)) + rows
       week
