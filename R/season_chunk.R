@@ -65,11 +65,11 @@ chunk_columns <- function(setup, m) {
 chunk_counts <- function(table, seeds) {
   team <- table$team + 1L
   counts <- function(value, n) matrix(tabulate(team + 32L * value, 32L * n), 32L)
-  seed <- table$conf_rank
-  seed[seed > seeds] <- NA
   half <- as.integer(2 * table$wins)
   top <- max(half)
-  list(seed = counts(seed - 1L, seeds), division = tabulate(team[table$div_rank == 1L], 32L),
+  # tabulate drops the indices past its last bin: the places after the seeds.
+  list(seed = counts(table$conf_rank - 1L, seeds),
+       division = tabulate(team[table$div_rank == 1L], 32L),
        exit = counts(table$exit, 6L), pick = counts(table$draft_rank - 1L, 32L),
        half_wins = as.vector(counts(half, top + 1L) %*% (0:top)))
 }
@@ -107,11 +107,11 @@ chunk_games <- function(season, playoffs, setup, chunk) {
 # rating routine's 1-based ids here.
 play_playoffs <- function(table, ratings, setup, m) {
   seeds <- setup$seeds
-  conference <- setup$layout$team_conference[table$team + 1L]
   seeded <- which(table$conf_rank <= seeds)
+  team <- table$team[seeded]
+  row <- 2L * (table$sim[seeded] - 1L) + setup$layout$team_conference[team + 1L] + 1L
   seed_team <- matrix(NA_integer_, 2L * m, seeds)
-  seed_team[cbind(2L * (table$sim[seeded] - 1L) + conference[seeded] + 1L,
-                  table$conf_rank[seeded])] <- table$team[seeded] + 1L
+  seed_team[cbind(row, table$conf_rank[seeded])] <- team + 1L
   alive <- matrix(TRUE, 2L * m, seeds)
   exit <- integer(32L * m)
   rounds <- vector("list", 4L)
