@@ -6,13 +6,15 @@ simulate_chunk <- function(chunk, setup) {
   m <- chunk$count
   columns <- chunk_columns(setup, m)
   ratings <- c(columns$ratings, list(elo = rep.int(setup$elo, m)))
-  result <- double(length(columns$season$sim))
+  # Margins are gathered as the routine returns them, integers, and turned
+  # into the doubles the standings read once, not once per week.
+  result <- integer(length(columns$season$sim))
   for (week in columns$weeks) {
     played <- play_games(week, ratings)
     ratings$elo <- played$elo
     result[week$at] <- played$result
   }
-  season <- c(columns$season, list(result = result, away_score = double(),
+  season <- c(columns$season, list(result = as.double(result), away_score = double(),
                                     home_score = double(), has_scores = FALSE, n_sims = m,
                                     team_division = setup$layout$team_division,
                                     team_conference = setup$layout$team_conference))
@@ -24,7 +26,7 @@ simulate_chunk <- function(chunk, setup) {
   table$draft_rank <- picks$draft_rank
   table$draft_label <- picks$draft_label
   table$sim <- table$sim + chunk$first - 1L
-  part <- list(rows = table)
+  part <- list(rows = table, counts = chunk_counts(table, setup$seeds))
   if (setup$keep_games) part$games <- chunk_games(season, playoffs$games, setup, chunk)
   part
 }
@@ -39,11 +41,11 @@ chunk_columns <- function(setup, m) {
     games <- setup$games
     n <- length(games$away)
     first <- (seq_len(m) - 1L) * n
+    # The rating routine counts teams from 1.
+    week_games <- c(list(away = games$away + 1L, home = games$home + 1L),
+                    games[c("home_adjust", "home_field", "amplify", "result")])
     weeks <- lapply(setup$week_rows, function(rows) {
-      week <- lapply(games[c("away", "home", "home_adjust", "home_field", "amplify", "result")],
-                     function(column) rep.int(column[rows], m))
-      week$away <- week$away + 1L
-      week$home <- week$home + 1L
+      week <- lapply(week_games, function(column) rep.int(column[rows], m))
       week$sim <- rep(seq_len(m), each = length(rows))
       week$at <- rep(first, each = length(rows)) + rows
       week
@@ -54,6 +56,22 @@ chunk_columns <- function(setup, m) {
     setup$cache[[key]] <- list(weeks = weeks, season = season, ratings = ratings)
   }
   setup$cache[[key]]
+}
+
+# What the summary needs of a chunk, as counts per team that add up over
+# chunks: seasons with each seed (a column per seed), division titles, each
+# playoff exit (a column per exit 0..5) and each draft slot, and the sum of
+# half-wins (wins come in halves, so their sums are exact).
+chunk_counts <- function(table, seeds) {
+  team <- table$team + 1L
+  counts <- function(value, n) matrix(tabulate(team + 32L * value, 32L * n), 32L)
+  half <- as.integer(2 * table$wins)
+  top <- max(half)
+  # tabulate drops the indices past its last bin: the places after the seeds.
+  list(seed = counts(table$conf_rank - 1L, seeds),
+       division = tabulate(team[table$div_rank == 1L], 32L),
+       exit = counts(table$exit, 6L), pick = counts(table$draft_rank - 1L, 32L),
+       half_wins = as.vector(counts(half, top + 1L) %*% (0:top)))
 }
 
 # The routine calls, each alone in its function.
@@ -89,11 +107,11 @@ chunk_games <- function(season, playoffs, setup, chunk) {
 # rating routine's 1-based ids here.
 play_playoffs <- function(table, ratings, setup, m) {
   seeds <- setup$seeds
-  conference <- setup$layout$team_conference[table$team + 1L]
   seeded <- which(table$conf_rank <= seeds)
+  team <- table$team[seeded]
+  row <- 2L * (table$sim[seeded] - 1L) + setup$layout$team_conference[team + 1L] + 1L
   seed_team <- matrix(NA_integer_, 2L * m, seeds)
-  seed_team[cbind(2L * (table$sim[seeded] - 1L) + conference[seeded] + 1L,
-                  table$conf_rank[seeded])] <- table$team[seeded] + 1L
+  seed_team[cbind(row, table$conf_rank[seeded])] <- team + 1L
   alive <- matrix(TRUE, 2L * m, seeds)
   exit <- integer(32L * m)
   rounds <- vector("list", 4L)

@@ -81,9 +81,10 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   # that the draw of their base advances it and the next call differs.
   streams <- chunk_streams(length(chunks))
   parts <- run_chunks(chunks, setup, streams, progress)
-  rows <- bind_columns(lapply(parts, `[[`, "rows"))
-  result <- list(standings = standings_frame(rows, setup$layout),
-                 summary = season_summary(rows, setup$layout, n_sims, setup$seeds))
+  counts <- Reduce(function(total, part) Map(`+`, total, part), lapply(parts, `[[`, "counts"))
+  result <- list(standings = standings_frame(bind_columns(lapply(parts, `[[`, "rows")),
+                                             setup$layout),
+                 summary = season_summary(counts, setup$layout, n_sims, setup$seeds))
   if (keep_games) result$games <- games_frame(bind_columns(lapply(parts, `[[`, "games")),
                                                setup$layout)
   result
@@ -187,7 +188,9 @@ use_workers <- function() {
 
 # With a progress bar the chunks go out in batches of one per worker, so that
 # the bar moves as batches come back; without, all at once. Each chunk keeps
-# its own stream either way.
+# its own stream either way. The chunk function lives in the package, which
+# every worker loads, and its only data is `setup`, so future need not search
+# its body for globals, a cost paid on every call.
 run_on_workers <- function(chunks, setup, streams, tick, progress) {
   batch <- if (progress) max(1L, as.integer(future::nbrOfWorkers())) else length(chunks)
   parts <- vector("list", length(chunks))
@@ -195,6 +198,7 @@ run_on_workers <- function(chunks, setup, streams, tick, progress) {
     k <- from:min(length(chunks), from + batch - 1L)
     parts[k] <- future.apply::future_lapply(chunks[k], simulate_chunk, setup = setup,
                                             future.seed = streams[k],
+                                            future.globals = FALSE,
                                             future.packages = "gridstat")
     tick(max(k))
   }
@@ -215,34 +219,22 @@ games_frame <- function(games, layout) {
              result = games$result, stringsAsFactors = FALSE)
 }
 
-# Per-team shares from counts per (team, value): one tabulation per rank.
-season_summary <- function(rows, layout, n_sims, seeds) {
-  team <- rows$team + 1L
-  counts <- function(value, n) matrix(tabulate(team + 32L * value, 32L * n), 32L) / n_sims
-  seed <- rows$conf_rank
-  seed[seed > seeds] <- NA
-  seed_share <- counts(seed - 1L, seeds)
-  exit <- counts(rows$exit, 6L)
+# Per-team shares from the counts of all chunks added up.
+season_summary <- function(counts, layout, n_sims, seeds) {
+  seed_share <- counts$seed / n_sims
+  exit <- counts$exit / n_sims
   labels <- team_labels(layout, 0:31)
   summary <- list(team = labels$team, division = labels$division,
                   conference = labels$conference,
-                  mean_wins = mean_wins(team, rows$wins, n_sims),
-                  p_division = counts(rows$div_rank - 1L, 4L)[, 1L],
+                  mean_wins = counts$half_wins / (2 * n_sims),
+                  p_division = counts$division / n_sims,
                   p_playoffs = rowSums(seed_share))
   summary[paste0("p_seed_", seq_len(seeds))] <- split(seed_share, col(seed_share))
   summary$p_round_2 <- rowSums(exit[, 3:6])
   summary$p_round_3 <- rowSums(exit[, 4:6])
   summary$p_final <- rowSums(exit[, 5:6])
   summary$p_champion <- exit[, 6L]
-  picks <- counts(rows$draft_rank - 1L, 32L)
+  picks <- counts$pick / n_sims
   summary[paste0("p_pick_", 1:32)] <- split(picks, col(picks))
   list2DF(summary)
-}
-
-# Wins come in halves, so their sums per team are counts per team and number
-# of half-wins: one tabulation instead of grouping 32 x n_sims rows.
-mean_wins <- function(team, wins, n_sims) {
-  half <- as.integer(2 * wins)
-  counts <- matrix(tabulate(team + 32L * half, 32L * (max(half) + 1L)), 32L)
-  as.vector(counts %*% (seq_len(ncol(counts)) - 1L)) / (2 * n_sims)
 }

@@ -167,6 +167,32 @@ test_that("the summary's probabilities add up", {
                as.vector(tapply(run$standings$wins, run$standings$team, sum))[league$team + 1] / 40)
 })
 
+test_that("the summary is the share of seasons in the standings, whatever the chunks", {
+  league <- example_league()
+  schedule <- season_schedule(open_from = 9)
+  share <- function(table, hit) {
+    as.vector(tapply(hit, factor(table$team, levels = league$team), sum)) / 25
+  }
+  for (chunk_size in c(25, 7)) {
+    set.seed(8)
+    run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 25, seeds = 6,
+                            chunk_size = chunk_size)
+    table <- run$standings
+    summary <- run$summary
+    expect_equal(summary$mean_wins, share(table, table$wins))
+    expect_equal(summary$p_division, share(table, table$div_rank == 1))
+    expect_equal(summary$p_playoffs, share(table, table$conf_rank <= 6))
+    for (seed in c(1, 6)) {
+      expect_equal(summary[[paste0("p_seed_", seed)]], share(table, table$conf_rank == seed))
+    }
+    expect_equal(summary$p_round_2, share(table, table$exit >= 2))
+    expect_equal(summary$p_champion, share(table, table$exit == 5))
+    for (pick in c(1, 20, 32)) {
+      expect_equal(summary[[paste0("p_pick_", pick)]], share(table, table$draft_rank == pick))
+    }
+  }
+})
+
 test_that("teams named by strings come back by name with the same odds", {
   schedule <- season_schedule(open_from = 12)
   set.seed(30)
