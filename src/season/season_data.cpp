@@ -81,8 +81,10 @@ void add_exit(SeasonData& s, const Game& g) {
 // record, so they take a second pass over the games once every record is
 // complete. The winner is looked up rather than branched on, and a tie adds
 // to nobody's strength of victory.
-void add_strengths(SeasonData& s, std::span<const Game> season_games) {
-  for (const Game& g : season_games) {
+template <class Games>
+void add_strengths(SeasonData& s, const Games& season_games) {
+  for (std::size_t k = 0; k < season_games.size(); ++k) {
+    const Game g = season_games[k];
     if (g.type != kRegularSeason) continue;
     s.schedule_half_wins[g.home] += s.half_wins[g.away];
     s.schedule_games[g.home] += s.games[g.away];
@@ -140,25 +142,39 @@ void add_points_ranks(SeasonData& s, const League& league) {
   }
 }
 
+// Both kinds of game lists (stored games and views of the input) give their
+// games by position.
+template <class Games>
+void build_season(SeasonData& s, const Games& season_games, const League& league, bool use_scores,
+                  bool done) {
+  // Cleared in place: assigning a fresh SeasonData() would build a second
+  // copy of the tables on the stack and copy it over, once per season.
+  static_assert(std::is_trivially_copyable_v<SeasonData>);
+  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  s.regular_season_done = done;
+  for (std::size_t k = 0; k < season_games.size(); ++k) {
+    const Game g = season_games[k];
+    if (g.type == kRegularSeason) {
+      add_regular_game(s, league, g, use_scores);
+    } else {
+      add_exit(s, g);
+    }
+  }
+  add_records(s, league);
+  add_strengths(s, season_games);
+  add_points_ranks(s, league);
+}
+
 }  // namespace
 
 void SeasonData::build(std::span<const Game> season_games, const League& league, bool use_scores,
                        bool done) {
-  // Cleared in place: assigning a fresh SeasonData() would build a second
-  // copy of the tables on the stack and copy it over, once per season.
-  static_assert(std::is_trivially_copyable_v<SeasonData>);
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
-  regular_season_done = done;
-  for (const Game& g : season_games) {
-    if (g.type == kRegularSeason) {
-      add_regular_game(*this, league, g, use_scores);
-    } else {
-      add_exit(*this, g);
-    }
-  }
-  add_records(*this, league);
-  add_strengths(*this, season_games);
-  add_points_ranks(*this, league);
+  build_season(*this, season_games, league, use_scores, done);
+}
+
+void SeasonData::build(const SeasonGames& season_games, const League& league, bool use_scores,
+                       bool done) {
+  build_season(*this, season_games, league, use_scores, done);
 }
 
 bool SeasonData::all_played() const {

@@ -125,8 +125,8 @@ void write_standings(const GamesInput& games, const League& league, const Standi
                      RandomSource& random, const std::function<void()>& check_interrupt,
                      const StandingsOutput& output) {
   check_league(league);
-  // Seasons are gathered one at a time into one buffer: a copy of every game
-  // at once would cost more than ranking them.
+  // Seasons are read in place, one at a time: a copy of every game at once
+  // would cost more than ranking them.
   const SeasonRows index = index_games(games);
   if (options.season_status.size() != static_cast<std::size_t>(games.n_sims)) {
     throw EngineError("Need one regular season status per season");
@@ -134,11 +134,10 @@ void write_standings(const GamesInput& games, const League& league, const Standi
   const int seed_limit = options.ranking == 3 ? kTeamsPerConference : options.seeds;
   output.reserve(static_cast<std::size_t>(games.n_sims) * kTeams);
   SeasonData season;
-  std::vector<Game> season_games;
   for (int s = 1; s <= games.n_sims; ++s) {
     if (s % kInterruptEvery == 0) check_interrupt();
-    index.gather(games, s, season_games);
-    season.build(season_games, league, games.has_scores, options.season_status[s - 1] != 0);
+    season.build(index.season(games, s), league, games.has_scores,
+                 options.season_status[s - 1] != 0);
     const SeasonRanks ranks = rank_season(season, league, options, seed_limit, random);
     append_season(output, s, season, league, ranks, seed_limit);
   }
