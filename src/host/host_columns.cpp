@@ -107,7 +107,7 @@ cpp11::sexp write_missing_doubles(std::span<const double> values) {
   });
 }
 
-cpp11::sexp result_list(std::initializer_list<NamedColumn> columns) {
+cpp11::sexp result_list(std::span<const NamedColumn> columns) {
   const auto n = static_cast<R_xlen_t>(columns.size());
   cpp11::sexp list(cpp11::safe[Rf_allocVector](VECSXP, n));
   cpp11::sexp names(cpp11::safe[Rf_allocVector](STRSXP, n));
@@ -119,6 +119,10 @@ cpp11::sexp result_list(std::initializer_list<NamedColumn> columns) {
   }
   cpp11::safe[Rf_setAttrib](list, R_NamesSymbol, names);
   return list;
+}
+
+cpp11::sexp result_list(std::initializer_list<NamedColumn> columns) {
+  return result_list(std::span<const NamedColumn>(columns.begin(), columns.size()));
 }
 
 }  // namespace gridstat::host

@@ -37,6 +37,7 @@ cpp11::sexp write_missing_doubles(std::span<const double> values);
 using NamedColumn = std::pair<const char*, cpp11::sexp>;
 
 // A plain R list of named columns in the given order.
+cpp11::sexp result_list(std::span<const NamedColumn> columns);
 cpp11::sexp result_list(std::initializer_list<NamedColumn> columns);
 
 }  // namespace gridstat::host

@@ -1,6 +1,7 @@
 #include "host/routines.h"
 
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "host/call_frame.h"
 #include "host/host_columns.h"
@@ -10,19 +11,84 @@
 namespace gridstat::host {
 namespace {
 
-// Each engine column is released as soon as its R copy exists, so that the
-// table is never held three times over.
-cpp11::sexp take(std::vector<int>& column) {
-  cpp11::sexp out = write_missing_integers(column);
-  std::vector<int>().swap(column);
-  return out;
-}
+// One column of the table: its name and the row field it holds, either an
+// integer field (kMissing written as NA) or a double field.
+struct Column {
+  const char* name;
+  int StandingsRow::*integer;
+  double StandingsRow::*real;
+};
 
-cpp11::sexp take(std::vector<double>& column) {
-  cpp11::sexp out = write_doubles(column);
-  std::vector<double>().swap(column);
-  return out;
-}
+constexpr std::array<Column, 21> kColumns{{
+    {"sim", &StandingsRow::sim, nullptr},
+    {"team", &StandingsRow::team, nullptr},
+    {"games", &StandingsRow::games, nullptr},
+    {"wins", nullptr, &StandingsRow::wins},
+    {"true_wins", &StandingsRow::true_wins, nullptr},
+    {"losses", &StandingsRow::losses, nullptr},
+    {"ties", &StandingsRow::ties, nullptr},
+    {"pf", nullptr, &StandingsRow::pf},
+    {"pa", nullptr, &StandingsRow::pa},
+    {"win_pct", nullptr, &StandingsRow::win_pct},
+    {"div_pct", nullptr, &StandingsRow::div_pct},
+    {"conf_pct", nullptr, &StandingsRow::conf_pct},
+    {"sov", nullptr, &StandingsRow::sov},
+    {"sos", nullptr, &StandingsRow::sos},
+    {"div_rank", &StandingsRow::div_rank, nullptr},
+    {"div_label", &StandingsRow::div_label, nullptr},
+    {"conf_rank", &StandingsRow::conf_rank, nullptr},
+    {"conf_label", &StandingsRow::conf_label, nullptr},
+    {"exit", &StandingsRow::exit, nullptr},
+    {"draft_rank", &StandingsRow::draft_rank, nullptr},
+    {"draft_label", &StandingsRow::draft_label, nullptr},
+}};
+
+// The R columns of the table, written season by season as the engine ranks
+// them: a table of many thousand seasons is held once, in R's own vectors.
+class TableWriter {
+ public:
+  // Room for every row the call can produce; pages that no row reaches are
+  // never touched.
+  void reserve(std::size_t n) {
+    for (std::size_t k = 0; k < kColumns.size(); ++k) {
+      const SEXPTYPE type = kColumns[k].integer != nullptr ? INTSXP : REALSXP;
+      columns_[k] = cpp11::sexp(cpp11::safe[Rf_allocVector](type, static_cast<R_xlen_t>(n)));
+    }
+  }
+
+  void append(std::span<const StandingsRow> rows) {
+    for (std::size_t k = 0; k < kColumns.size(); ++k) {
+      if (kColumns[k].integer != nullptr) {
+        int* out = INTEGER(columns_[k]) + count_;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+          const int value = rows[i].*kColumns[k].integer;
+          out[i] = value == kMissing ? NA_INTEGER : value;
+        }
+      } else {
+        double* out = REAL(columns_[k]) + count_;
+        for (std::size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].*kColumns[k].real;
+      }
+    }
+    count_ += static_cast<R_xlen_t>(rows.size());
+  }
+
+  // The named list of the columns, cut to the rows written: seasons in which
+  // some team has no game leave room unused.
+  cpp11::sexp result() {
+    std::array<NamedColumn, kColumns.size()> named;
+    for (std::size_t k = 0; k < kColumns.size(); ++k) {
+      if (Rf_xlength(columns_[k]) != count_) {
+        columns_[k] = cpp11::sexp(cpp11::safe[Rf_xlengthgets](columns_[k], count_));
+      }
+      named[k] = {kColumns[k].name, columns_[k]};
+    }
+    return result_list(named);
+  }
+
+ private:
+  std::array<cpp11::sexp, kColumns.size()> columns_;
+  R_xlen_t count_ = 0;
+};
 
 }  // namespace
 
@@ -30,53 +96,14 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
   const GamesInput games = read_games(season_list);
   const League league = read_league(season_list);
   const StandingsOptions options{ranking, seeds, depth, read_integers(season_status)};
-  StandingsRows rows = [&] {
+  TableWriter table;
+  {
     RRandom random;
-    return compute_standings(games, league, options, random, interrupt_callback());
-  }();
-  // Written one column at a time, in the table's column order.
-  cpp11::sexp sim = take(rows.sim);
-  cpp11::sexp team = take(rows.team);
-  cpp11::sexp n_games = take(rows.games);
-  cpp11::sexp wins = take(rows.wins);
-  cpp11::sexp true_wins = take(rows.true_wins);
-  cpp11::sexp losses = take(rows.losses);
-  cpp11::sexp ties = take(rows.ties);
-  cpp11::sexp pf = take(rows.pf);
-  cpp11::sexp pa = take(rows.pa);
-  cpp11::sexp win_pct = take(rows.win_pct);
-  cpp11::sexp div_pct = take(rows.div_pct);
-  cpp11::sexp conf_pct = take(rows.conf_pct);
-  cpp11::sexp sov = take(rows.sov);
-  cpp11::sexp sos = take(rows.sos);
-  cpp11::sexp div_rank = take(rows.div_rank);
-  cpp11::sexp div_label = take(rows.div_label);
-  cpp11::sexp conf_rank = take(rows.conf_rank);
-  cpp11::sexp conf_label = take(rows.conf_label);
-  cpp11::sexp exit = take(rows.exit);
-  cpp11::sexp draft_rank = take(rows.draft_rank);
-  cpp11::sexp draft_label = take(rows.draft_label);
-  return result_list({{"sim", sim},
-                      {"team", team},
-                      {"games", n_games},
-                      {"wins", wins},
-                      {"true_wins", true_wins},
-                      {"losses", losses},
-                      {"ties", ties},
-                      {"pf", pf},
-                      {"pa", pa},
-                      {"win_pct", win_pct},
-                      {"div_pct", div_pct},
-                      {"conf_pct", conf_pct},
-                      {"sov", sov},
-                      {"sos", sos},
-                      {"div_rank", div_rank},
-                      {"div_label", div_label},
-                      {"conf_rank", conf_rank},
-                      {"conf_label", conf_label},
-                      {"exit", exit},
-                      {"draft_rank", draft_rank},
-                      {"draft_label", draft_label}});
+    const StandingsOutput output{[&](std::size_t n) { table.reserve(n); },
+                                 [&](std::span<const StandingsRow> rows) { table.append(rows); }};
+    write_standings(games, league, options, random, interrupt_callback(), output);
+  }
+  return table.result();
 }
 
 }  // namespace gridstat::host

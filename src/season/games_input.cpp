@@ -30,15 +30,6 @@ void check_row(const GamesInput& input, std::size_t i) {
   if (std::isnan(input.result[i])) throw EngineError("Missing game result");
 }
 
-Game game_at(const GamesInput& input, std::size_t i) {
-  Game game{input.away[i], input.home[i], input.type[i], input.result[i], 0.0, 0.0};
-  if (input.has_scores) {
-    game.away_score = input.away_score[i];
-    game.home_score = input.home_score[i];
-  }
-  return game;
-}
-
 }  // namespace
 
 SeasonRows index_games(const GamesInput& input) {
@@ -67,22 +58,13 @@ SeasonRows index_games(const GamesInput& input) {
   return index;
 }
 
-void SeasonRows::gather(const GamesInput& input, int s, std::vector<Game>& buffer) const {
-  const int first = offsets[s - 1];
-  buffer.resize(static_cast<std::size_t>(offsets[s] - first));
-  for (std::size_t k = 0; k < buffer.size(); ++k) {
-    const std::size_t row = first + k;
-    buffer[k] = game_at(input, rows.empty() ? row : static_cast<std::size_t>(rows[row]));
-  }
-}
-
 GroupedGames group_games(const GamesInput& input) {
   SeasonRows index = index_games(input);
   GroupedGames grouped;
-  grouped.games.resize(input.sim.size());
-  for (std::size_t k = 0; k < grouped.games.size(); ++k) {
-    grouped.games[k] = game_at(input, index.rows.empty() ? k : index.rows[k]);
-  }
+  // Every game in season order is one view over all the indexed rows.
+  const SeasonGames all(input, index.rows, 0, input.sim.size());
+  grouped.games.resize(all.size());
+  for (std::size_t k = 0; k < all.size(); ++k) grouped.games[k] = all[k];
   grouped.offsets = std::move(index.offsets);
   return grouped;
 }

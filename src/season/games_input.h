@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -44,16 +45,49 @@ struct GroupedGames {
   }
 };
 
+// The games of one season as a view of the input's columns, in input order,
+// read in place: copying each season's games out first would cost more than
+// ranking them when the input holds many thousands of seasons.
+class SeasonGames {
+ public:
+  SeasonGames(const GamesInput& input, std::span<const int> rows, std::size_t first,
+              std::size_t count)
+      : input_(&input), rows_(rows), first_(first), count_(count) {}
+
+  std::size_t size() const { return count_; }
+
+  // The k-th game of the season, as group_games would store it.
+  Game operator[](std::size_t k) const {
+    const std::size_t row =
+        rows_.empty() ? first_ + k : static_cast<std::size_t>(rows_[first_ + k]);
+    Game game{
+        input_->away[row], input_->home[row], input_->type[row], input_->result[row], 0.0, 0.0};
+    if (input_->has_scores) {
+      game.away_score = input_->away_score[row];
+      game.home_score = input_->home_score[row];
+    }
+    return game;
+  }
+
+ private:
+  const GamesInput* input_;
+  std::span<const int> rows_;
+  std::size_t first_;
+  std::size_t count_;
+};
+
 // Where the games of each season lie in the input, for callers that walk the
-// seasons one at a time: copying every game at once costs more than ranking
-// them when the input holds many thousands of seasons.
+// seasons one at a time.
 struct SeasonRows {
   std::vector<int> offsets;  // as in GroupedGames
   std::vector<int> rows;     // input rows ordered by season; empty when the input already is
 
-  // Replaces the content of buffer with the games of season s (1-based), in
-  // input order, as group_games would store them.
-  void gather(const GamesInput& input, int s, std::vector<Game>& buffer) const;
+  // The games of season s (1-based) of the input that was indexed; the view
+  // holds on to both the input and this index.
+  SeasonGames season(const GamesInput& input, int s) const {
+    const auto first = static_cast<std::size_t>(offsets[s - 1]);
+    return SeasonGames(input, rows, first, static_cast<std::size_t>(offsets[s]) - first);
+  }
 };
 
 // Validates every game row and indexes the rows by season with a stable

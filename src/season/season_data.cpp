@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <type_traits>
 
 namespace gridstat {
@@ -10,24 +11,28 @@ namespace {
 // Per game only what depends on the order of games or cannot be recovered
 // from the head-to-head tables is counted: doubles are summed in game order.
 // Results are random in simulated seasons, so nothing branches on them.
-void add_side(SeasonData& s, TeamTable<int>& wins_vs, int t, int o, double margin, double points,
-              bool same_conference) {
+void add_side(SeasonData& s, int t, int o, double margin, double points, double conference_margin) {
   const int tied = margin == 0;
   s.ties[t] += tied;
-  wins_vs[t][o] += margin > 0;
   s.games_vs[t][o] += 1;
   s.half_wins_vs[t][o] += 2 * (margin > 0) + tied;
   s.net_points_vs[t][o] += margin;
-  s.conference_net_points[t] += same_conference ? margin : 0.0;
+  s.conference_net_points[t] += conference_margin;
   s.points_for[t] += points;
   s.points_against[t] += points - margin;
 }
 
-void add_regular_game(SeasonData& s, TeamTable<int>& wins_vs, const League& league, const Game& g,
-                      bool use_scores) {
-  const bool same_conference = league.team_conference[g.home] == league.team_conference[g.away];
-  add_side(s, wins_vs, g.home, g.away, g.result, use_scores ? g.home_score : 3.0, same_conference);
-  add_side(s, wins_vs, g.away, g.home, -g.result, use_scores ? g.away_score : 3.0, same_conference);
+void add_regular_game(SeasonData& s, const League& league, const Game& g, bool use_scores) {
+  // Outside the conference the margin counts as 0.0, selected by index: a
+  // condition here would be mispredicted all along the schedule.
+  const std::size_t same_conference =
+      league.team_conference[g.home] == league.team_conference[g.away];
+  const std::array<double, 2> home_margins{0.0, g.result};
+  const std::array<double, 2> away_margins{0.0, -g.result};
+  add_side(s, g.home, g.away, g.result, use_scores ? g.home_score : 3.0,
+           home_margins[same_conference]);
+  add_side(s, g.away, g.home, -g.result, use_scores ? g.away_score : 3.0,
+           away_margins[same_conference]);
 }
 
 // Records overall, in the division and in the conference, summed from the
@@ -72,88 +77,104 @@ void add_exit(SeasonData& s, const Game& g) {
   if (g.type == kFinal) s.exit[g.result > 0 ? g.home : g.away] = 5;
 }
 
-// Strengths of victory and schedule count an opponent once per game (won or
-// played), so they are sums over the head-to-head tables weighted by the
-// opponents' final records.
-void add_strengths(SeasonData& s, const TeamTable<int>& wins_vs) {
-  for (int t = 0; t < kTeams; ++t) {
-    int victory_half_wins = 0;
-    int victory_games = 0;
-    int schedule_half_wins = 0;
-    int schedule_games = 0;
-    for (int o = 0; o < kTeams; ++o) {
-      victory_half_wins += wins_vs[t][o] * s.half_wins[o];
-      victory_games += wins_vs[t][o] * s.games[o];
-      schedule_half_wins += s.games_vs[t][o] * s.half_wins[o];
-      schedule_games += s.games_vs[t][o] * s.games[o];
-    }
-    s.victory_half_wins[t] = victory_half_wins;
-    s.victory_games[t] = victory_games;
-    s.schedule_half_wins[t] = schedule_half_wins;
-    s.schedule_games[t] = schedule_games;
+// Strengths of victory and schedule weigh each game by the opponent's final
+// record, so they take a second pass over the games once every record is
+// complete. The winner is looked up rather than branched on, and a tie adds
+// to nobody's strength of victory.
+template <class Games>
+void add_strengths(SeasonData& s, const Games& season_games) {
+  for (std::size_t k = 0; k < season_games.size(); ++k) {
+    const Game g = season_games[k];
+    if (g.type != kRegularSeason) continue;
+    s.schedule_half_wins[g.home] += s.half_wins[g.away];
+    s.schedule_games[g.home] += s.games[g.away];
+    s.schedule_half_wins[g.away] += s.half_wins[g.home];
+    s.schedule_games[g.away] += s.games[g.home];
+    const std::array<int, 2> sides{g.away, g.home};
+    const std::size_t home_won = g.result > 0;
+    const int winner = sides[home_won];
+    const int loser = sides[1 - home_won];
+    const int decided = g.result != 0;
+    s.victory_half_wins[winner] += decided * s.half_wins[loser];
+    s.victory_games[winner] += decided * s.games[loser];
   }
 }
 
-// Combined rank of points for and points against among the teams of `list`;
-// equal values share the better rank. The values are copied side by side
-// first so that the counting loops run over plain arrays.
-void write_points_ranks(const SeasonData& s, std::span<const int> list, TeamArray<int>& ranks) {
+// Points for and against of the teams with games of one conference, side by
+// side in id order.
+struct ConferencePoints {
   std::array<double, kTeams> points_for;
   std::array<double, kTeams> points_against;
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    points_for[i] = s.points_for[list[i]];
-    points_against[i] = s.points_against[list[i]];
+  int count = 0;
+};
+
+// How many of the conference's teams score more than points_for, plus how
+// many concede less than points_against.
+int better_points(const ConferencePoints& teams, double points_for, double points_against) {
+  int better = 0;
+  for (int i = 0; i < teams.count; ++i) {
+    better += (teams.points_for[i] > points_for) + (teams.points_against[i] < points_against);
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    int rank_for = 1;
-    int rank_against = 1;
-    for (std::size_t j = 0; j < n; ++j) {
-      rank_for += points_for[j] > points_for[i];
-      rank_against += points_against[j] < points_against[i];
+  return better;
+}
+
+// Combined ranks of points for and points against, among the teams with
+// games of the own conference and among all of them; equal values share the
+// better rank. Counted per conference, so that every pair of teams is
+// compared once.
+void add_points_ranks(SeasonData& s, const League& league) {
+  std::array<ConferencePoints, kConferences> conferences;
+  for (int t = 0; t < kTeams; ++t) {
+    if (s.games[t] == 0) continue;
+    ConferencePoints& teams = conferences[league.team_conference[t]];
+    teams.points_for[teams.count] = s.points_for[t];
+    teams.points_against[teams.count] = s.points_against[t];
+    ++teams.count;
+  }
+  for (int t = 0; t < kTeams; ++t) {
+    if (s.games[t] == 0) continue;
+    std::array<int, kConferences> better;
+    for (int c = 0; c < kConferences; ++c) {
+      better[c] = better_points(conferences[c], s.points_for[t], s.points_against[t]);
     }
-    ranks[list[i]] = rank_for + rank_against;
+    s.conference_points_rank[t] = 2 + better[league.team_conference[t]];
+    s.league_points_rank[t] = 2 + std::accumulate(better.begin(), better.end(), 0);
   }
 }
 
-void add_points_ranks(SeasonData& s, const League& league) {
-  std::array<int, kTeams> all{};
-  std::array<std::array<int, kTeams>, kConferences> by_conference{};
-  int n_all = 0;
-  std::array<int, kConferences> n_conference{};
-  for (int t = 0; t < kTeams; ++t) {
-    if (s.games[t] == 0) continue;
-    all[n_all++] = t;
-    const int c = league.team_conference[t];
-    by_conference[c][n_conference[c]++] = t;
+// Both kinds of game lists (stored games and views of the input) give their
+// games by position.
+template <class Games>
+void build_season(SeasonData& s, const Games& season_games, const League& league, bool use_scores,
+                  bool done) {
+  // Cleared in place: assigning a fresh SeasonData() would build a second
+  // copy of the tables on the stack and copy it over, once per season.
+  static_assert(std::is_trivially_copyable_v<SeasonData>);
+  std::memset(static_cast<void*>(&s), 0, sizeof s);
+  s.regular_season_done = done;
+  for (std::size_t k = 0; k < season_games.size(); ++k) {
+    const Game g = season_games[k];
+    if (g.type == kRegularSeason) {
+      add_regular_game(s, league, g, use_scores);
+    } else {
+      add_exit(s, g);
+    }
   }
-  write_points_ranks(s, std::span<const int>(all.data(), n_all), s.league_points_rank);
-  for (int c = 0; c < kConferences; ++c) {
-    write_points_ranks(s, std::span<const int>(by_conference[c].data(), n_conference[c]),
-                       s.conference_points_rank);
-  }
+  add_records(s, league);
+  add_strengths(s, season_games);
+  add_points_ranks(s, league);
 }
 
 }  // namespace
 
 void SeasonData::build(std::span<const Game> season_games, const League& league, bool use_scores,
                        bool done) {
-  // Cleared in place: assigning a fresh SeasonData() would build a second
-  // copy of the tables on the stack and copy it over, once per season.
-  static_assert(std::is_trivially_copyable_v<SeasonData>);
-  std::memset(static_cast<void*>(this), 0, sizeof *this);
-  regular_season_done = done;
-  TeamTable<int> wins_vs{};
-  for (const Game& g : season_games) {
-    if (g.type == kRegularSeason) {
-      add_regular_game(*this, wins_vs, league, g, use_scores);
-    } else {
-      add_exit(*this, g);
-    }
-  }
-  add_records(*this, league);
-  add_strengths(*this, wins_vs);
-  add_points_ranks(*this, league);
+  build_season(*this, season_games, league, use_scores, done);
+}
+
+void SeasonData::build(const SeasonGames& season_games, const League& league, bool use_scores,
+                       bool done) {
+  build_season(*this, season_games, league, use_scores, done);
 }
 
 bool SeasonData::all_played() const {

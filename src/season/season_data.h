@@ -46,6 +46,8 @@ struct SeasonData {
   // Without real scores every side scores 3 points, so that points against
   // still carry the margins.
   void build(std::span<const Game> season_games, const League& league, bool use_scores, bool done);
+  // The same, read in place from the input's columns.
+  void build(const SeasonGames& season_games, const League& league, bool use_scores, bool done);
 
   // True when every team has played at least one regular-season game.
   bool all_played() const;

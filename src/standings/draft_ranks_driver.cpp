@@ -50,19 +50,17 @@ DraftRanks compute_draft_ranks(const GamesInput& games, const League& league,
                                const TeamRanksInput& teams, int depth, RandomSource& random,
                                const std::function<void()>& check_interrupt) {
   check_league(league);
-  // Seasons are gathered one at a time into one buffer: a copy of every game
-  // at once would cost more than ranking them.
+  // Seasons are read in place, one at a time: a copy of every game at once
+  // would cost more than ranking them.
   const SeasonRows index = index_games(games);
   check_rows(teams, games.n_sims);
   const RowsBySeason rows = rows_by_season(teams.sim, games.n_sims);
   DraftRanks out{std::vector<int>(teams.sim.size(), kMissing),
                  std::vector<int>(teams.sim.size(), kMissing)};
   SeasonData season;
-  std::vector<Game> season_games;
   for (int s = 1; s <= games.n_sims; ++s) {
     if (s % kInterruptEvery == 0) check_interrupt();
-    index.gather(games, s, season_games);
-    season.build(season_games, league, games.has_scores, true);
+    season.build(index.season(games, s), league, games.has_scores, true);
     if (!season.all_played()) continue;
     const std::span<const int> season_rows(rows.order.data() + rows.offsets[s - 1],
                                            rows.order.data() + rows.offsets[s]);

@@ -1,5 +1,7 @@
 #include "standings/standings_driver.h"
 
+#include <array>
+
 #include "season/season_data.h"
 #include "standings/rank_conferences.h"
 #include "standings/rank_divisions.h"
@@ -33,43 +35,41 @@ SeasonRanks rank_season(const SeasonData& season, const League& league,
   return ranks;
 }
 
-double percentage(int half_wins, int games) {
-  return games > 0 ? half_wins * 0.5 / games : 0.0;
-}
+double percentage(int half_wins, int games) { return games > 0 ? half_wins * 0.5 / games : 0.0; }
 
-void append_row(StandingsRows& rows, int sim, int t, const SeasonData& s, const SeasonRanks& r,
-                int seed_limit) {
-  rows.sim.push_back(sim);
-  rows.team.push_back(t);
-  rows.games.push_back(s.games[t]);
-  rows.true_wins.push_back(s.wins[t]);
-  rows.losses.push_back(s.losses[t]);
-  rows.ties.push_back(s.ties[t]);
-  rows.wins.push_back(s.half_wins[t] * 0.5);
-  rows.pf.push_back(s.points_for[t]);
-  rows.pa.push_back(s.points_against[t]);
-  rows.win_pct.push_back(percentage(s.half_wins[t], s.games[t]));
-  rows.div_pct.push_back(percentage(s.division_half_wins[t], s.division_games[t]));
-  rows.conf_pct.push_back(percentage(s.conference_half_wins[t], s.conference_games[t]));
-  rows.sov.push_back(percentage(s.victory_half_wins[t], s.victory_games[t]));
-  rows.sos.push_back(percentage(s.schedule_half_wins[t], s.schedule_games[t]));
-  rows.div_rank.push_back(r.division.rank[t]);
-  rows.div_label.push_back(r.division.label[t]);
+StandingsRow row_of(int sim, int t, const SeasonData& s, const SeasonRanks& r, int seed_limit) {
   // A tie group that starts within the seeds may run past them.
   const int conf_rank = r.conference.rank[t];
-  rows.conf_rank.push_back(conf_rank > seed_limit ? kMissing : conf_rank);
-  rows.conf_label.push_back(r.conference.label[t]);
-  rows.exit.push_back(s.exit[t]);
-  rows.draft_rank.push_back(r.draft.rank[t]);
-  rows.draft_label.push_back(r.draft.label[t]);
+  return {sim,
+          t,
+          s.games[t],
+          s.wins[t],
+          s.losses[t],
+          s.ties[t],
+          s.half_wins[t] * 0.5,
+          s.points_for[t],
+          s.points_against[t],
+          percentage(s.half_wins[t], s.games[t]),
+          percentage(s.division_half_wins[t], s.division_games[t]),
+          percentage(s.conference_half_wins[t], s.conference_games[t]),
+          percentage(s.victory_half_wins[t], s.victory_games[t]),
+          percentage(s.schedule_half_wins[t], s.schedule_games[t]),
+          r.division.rank[t],
+          r.division.label[t],
+          conf_rank > seed_limit ? kMissing : conf_rank,
+          r.conference.label[t],
+          s.exit[t],
+          r.draft.rank[t],
+          r.draft.label[t]};
 }
 
-void append_season(StandingsRows& rows, int sim, const SeasonData& season, const League& league,
-                   const SeasonRanks& ranks, int seed_limit) {
+void append_season(const StandingsOutput& output, int sim, const SeasonData& season,
+                   const League& league, const SeasonRanks& ranks, int seed_limit) {
   TeamSet listed;
   for (int t = 0; t < kTeams; ++t) {
     if (season.games[t] > 0) listed.add(t);
   }
+  if (listed.size() == 0) return;
   // Either every listed team has a division rank or none has, so this orders
   // by division and rank, or by division and team id.
   const auto& division_rank = ranks.division.rank;
@@ -79,7 +79,10 @@ void append_season(StandingsRows& rows, int sim, const SeasonData& season, const
     }
     return division_rank[a] < division_rank[b];
   });
-  for (int t : listed) append_row(rows, sim, t, season, ranks, seed_limit);
+  std::array<StandingsRow, kTeams> rows;
+  for (int i = 0; i < listed.size(); ++i)
+    rows[i] = row_of(sim, listed[i], season, ranks, seed_limit);
+  output.append(std::span<const StandingsRow>(rows.data(), listed.size()));
 }
 
 }  // namespace
@@ -94,28 +97,61 @@ void StandingsRows::reserve(std::size_t n) {
   }
 }
 
-StandingsRows compute_standings(const GamesInput& games, const League& league,
-                                const StandingsOptions& options, RandomSource& random,
-                                const std::function<void()>& check_interrupt) {
+void StandingsRows::append(const StandingsRow& row) {
+  sim.push_back(row.sim);
+  team.push_back(row.team);
+  games.push_back(row.games);
+  true_wins.push_back(row.true_wins);
+  losses.push_back(row.losses);
+  ties.push_back(row.ties);
+  wins.push_back(row.wins);
+  pf.push_back(row.pf);
+  pa.push_back(row.pa);
+  win_pct.push_back(row.win_pct);
+  div_pct.push_back(row.div_pct);
+  conf_pct.push_back(row.conf_pct);
+  sov.push_back(row.sov);
+  sos.push_back(row.sos);
+  div_rank.push_back(row.div_rank);
+  div_label.push_back(row.div_label);
+  conf_rank.push_back(row.conf_rank);
+  conf_label.push_back(row.conf_label);
+  exit.push_back(row.exit);
+  draft_rank.push_back(row.draft_rank);
+  draft_label.push_back(row.draft_label);
+}
+
+void write_standings(const GamesInput& games, const League& league, const StandingsOptions& options,
+                     RandomSource& random, const std::function<void()>& check_interrupt,
+                     const StandingsOutput& output) {
   check_league(league);
-  // Seasons are gathered one at a time into one buffer: a copy of every game
-  // at once would cost more than ranking them.
+  // Seasons are read in place, one at a time: a copy of every game at once
+  // would cost more than ranking them.
   const SeasonRows index = index_games(games);
   if (options.season_status.size() != static_cast<std::size_t>(games.n_sims)) {
     throw EngineError("Need one regular season status per season");
   }
   const int seed_limit = options.ranking == 3 ? kTeamsPerConference : options.seeds;
-  StandingsRows rows;
-  rows.reserve(static_cast<std::size_t>(games.n_sims) * kTeams);
+  output.reserve(static_cast<std::size_t>(games.n_sims) * kTeams);
   SeasonData season;
-  std::vector<Game> season_games;
   for (int s = 1; s <= games.n_sims; ++s) {
     if (s % kInterruptEvery == 0) check_interrupt();
-    index.gather(games, s, season_games);
-    season.build(season_games, league, games.has_scores, options.season_status[s - 1] != 0);
+    season.build(index.season(games, s), league, games.has_scores,
+                 options.season_status[s - 1] != 0);
     const SeasonRanks ranks = rank_season(season, league, options, seed_limit, random);
-    append_season(rows, s, season, league, ranks, seed_limit);
+    append_season(output, s, season, league, ranks, seed_limit);
   }
+}
+
+StandingsRows compute_standings(const GamesInput& games, const League& league,
+                                const StandingsOptions& options, RandomSource& random,
+                                const std::function<void()>& check_interrupt) {
+  StandingsRows rows;
+  const StandingsOutput output{[&](std::size_t n) { rows.reserve(n); },
+                               [&](std::span<const StandingsRow> season_rows) {
+                                 for (const StandingsRow& row : season_rows) rows.append(row);
+                               }};
+  write_standings(games, league, options, random, check_interrupt, output);
   return rows;
 }
 

@@ -18,6 +18,32 @@ struct StandingsOptions {
   std::span<const int> season_status;  // per season, nonzero once its regular season is done
 };
 
+// One team's row of one season, its fields in the order of the table's
+// columns.
+struct StandingsRow {
+  int sim;
+  int team;
+  int games;
+  int true_wins;
+  int losses;
+  int ties;
+  double wins;  // ties count half a win
+  double pf;
+  double pa;
+  double win_pct;
+  double div_pct;
+  double conf_pct;
+  double sov;
+  double sos;
+  int div_rank;
+  int div_label;
+  int conf_rank;
+  int conf_label;
+  int exit;
+  int draft_rank;
+  int draft_label;
+};
+
 // One row per team with games per season, column by column.
 struct StandingsRows {
   std::vector<int> sim;
@@ -43,12 +69,29 @@ struct StandingsRows {
   std::vector<int> draft_label;
 
   void reserve(std::size_t n);
+  void append(const StandingsRow& row);
+};
+
+// Where the rows go as they are computed, so that a caller can write them
+// straight into its own columns instead of receiving a second copy:
+// `reserve` runs once, after the input has been validated, with room for
+// every row the call can produce (32 per season); `append` runs once per
+// season with that season's rows in table order (none for a season without
+// games).
+struct StandingsOutput {
+  std::function<void(std::size_t)> reserve;
+  std::function<void(std::span<const StandingsRow>)> append;
 };
 
 // Records, ranks and labels of every team of every season, ranked as far as
 // options.ranking asks; a season in which some team has no game is not
 // ranked. Rows come season by season, ordered by division and division rank
 // (team id when unranked). check_interrupt runs every 1000 seasons.
+void write_standings(const GamesInput& games, const League& league, const StandingsOptions& options,
+                     RandomSource& random, const std::function<void()>& check_interrupt,
+                     const StandingsOutput& output);
+
+// The same rows collected into owned columns.
 StandingsRows compute_standings(const GamesInput& games, const League& league,
                                 const StandingsOptions& options, RandomSource& random,
                                 const std::function<void()>& check_interrupt);

@@ -74,6 +74,45 @@ test_that("a season where a team has not played is not ranked", {
   expect_false(anyNA(table$div_rank[table$sim == 1]))
 })
 
+test_that("every column holds its own field in seasons of different sizes", {
+  set.seed(7)
+  games <- full_seasons(40)
+  # Season 5 loses a team's games, season 9 all of them, season 12 most.
+  games <- games[!(games$sim == 5 & (games$away == 3 | games$home == 3)), ]
+  games <- games[games$sim != 9, ]
+  games <- games[games$sim != 12 | games$away < 8, ]
+  table <- as.data.frame(standings(season_list(games, n_sims = 40L), ranking = 1L))
+  sides <- rbind(
+    data.frame(sim = games$sim, team = games$away, margin = -games$result,
+               points = games$away_score),
+    data.frame(sim = games$sim, team = games$home, margin = games$result,
+               points = games$home_score)
+  )
+  expected <- do.call(rbind, lapply(split(sides, list(sides$sim, sides$team), drop = TRUE),
+                                     function(x) {
+    data.frame(sim = x$sim[1], team = x$team[1], games = nrow(x),
+               true_wins = sum(x$margin > 0), losses = sum(x$margin < 0),
+               ties = sum(x$margin == 0), pf = sum(x$points),
+               pa = sum(x$points - x$margin))
+  }))
+  key <- paste(table$sim, table$team)
+  expected <- expected[match(key, paste(expected$sim, expected$team)), ]
+  expect_identical(nrow(table), nrow(unique(sides[c("sim", "team")])))
+  expect_false(anyNA(expected$games))
+  expect_false(is.unsorted(table$sim))
+  for (name in c("games", "true_wins", "losses", "ties")) {
+    expect_identical(table[[name]], as.integer(expected[[name]]), info = name)
+  }
+  for (name in c("pf", "pa")) expect_identical(table[[name]], expected[[name]], info = name)
+  expect_identical(table$wins, table$true_wins + table$ties * 0.5)
+  expect_identical(table$win_pct, table$wins / table$games)
+  expect_identical(table$exit, rep(0L, nrow(table)))
+  ranked <- !(table$sim %in% c(5, 12))
+  expect_false(anyNA(table$div_rank[ranked]))
+  expect_true(all(is.na(table$div_rank[!ranked])))
+  expect_true(all(is.na(table$conf_rank)))
+})
+
 test_that("the same seed gives the same table, coin tosses included", {
   list <- season_list(full_seasons(50, rounds = 4L))
   set.seed(5)

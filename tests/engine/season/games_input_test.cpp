@@ -162,16 +162,16 @@ TEST(GroupGames, EmptyInputGivesEmptySeasons) {
 namespace gridstat {
 namespace {
 
-std::vector<double> gathered_results(const GameRows& rows, int s) {
+std::vector<double> season_results(const GameRows& rows, int s) {
   const GamesInput input = rows.input();
-  std::vector<Game> buffer{Game{}};  // gather replaces what the buffer held
-  index_games(input).gather(input, s, buffer);
+  const SeasonRows index = index_games(input);
+  const SeasonGames season = index.season(input, s);
   std::vector<double> results;
-  for (const Game& g : buffer) results.push_back(g.result);
+  for (std::size_t k = 0; k < season.size(); ++k) results.push_back(season[k].result);
   return results;
 }
 
-TEST(IndexGames, GathersEachSeasonAsGroupGamesStoresIt) {
+TEST(IndexGames, ViewsEachSeasonAsGroupGamesStoresIt) {
   GameRows rows;
   rows.n_sims = 3;
   rows.has_scores = true;
@@ -180,16 +180,16 @@ TEST(IndexGames, GathersEachSeasonAsGroupGamesStoresIt) {
   const SeasonRows index = index_games(rows.input());
   EXPECT_EQ(index.offsets, (std::vector<int>{0, 1, 4, 4}));
   EXPECT_EQ(index.rows, (std::vector<int>{1, 0, 2, 3}));
-  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{2.0}));
-  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{1.0, 3.0, 4.0}));
-  EXPECT_TRUE(gathered_results(rows, 3).empty());
-  const GroupedGames grouped = group_games(rows.input());
-  std::vector<Game> buffer;
-  index.gather(rows.input(), 2, buffer);
-  ASSERT_EQ(buffer.size(), 3u);
-  EXPECT_EQ(buffer[1].type, grouped.games[2].type);
-  EXPECT_EQ(buffer[1].away_score, 17.0);
-  EXPECT_EQ(buffer[1].home, 5);
+  EXPECT_EQ(season_results(rows, 1), (std::vector<double>{2.0}));
+  EXPECT_EQ(season_results(rows, 2), (std::vector<double>{1.0, 3.0, 4.0}));
+  EXPECT_TRUE(season_results(rows, 3).empty());
+  const GamesInput input = rows.input();
+  const GroupedGames grouped = group_games(input);
+  const SeasonGames season = index.season(input, 2);
+  ASSERT_EQ(season.size(), 3u);
+  EXPECT_EQ(season[1].type, grouped.games[2].type);
+  EXPECT_EQ(season[1].away_score, 17.0);
+  EXPECT_EQ(season[1].home, 5);
 }
 
 TEST(IndexGames, InputInSeasonOrderNeedsNoRowIndex) {
@@ -197,8 +197,8 @@ TEST(IndexGames, InputInSeasonOrderNeedsNoRowIndex) {
   rows.n_sims = 2;
   rows.add(1, 0, 1, 1.0).add(1, 2, 3, 2.0).add(2, 4, 5, 3.0);
   EXPECT_TRUE(index_games(rows.input()).rows.empty());
-  EXPECT_EQ(gathered_results(rows, 1), (std::vector<double>{1.0, 2.0}));
-  EXPECT_EQ(gathered_results(rows, 2), (std::vector<double>{3.0}));
+  EXPECT_EQ(season_results(rows, 1), (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(season_results(rows, 2), (std::vector<double>{3.0}));
 }
 
 }  // namespace

@@ -177,5 +177,38 @@ TEST(SeasonData, FullSeasonMatchesAGameByGameCount) {
   EXPECT_GT(s.ties[3], 0);
 }
 
+// Both points ranks of a scored season with many equal totals, against a
+// plain count over the teams with games; team 31 has none.
+TEST(SeasonData, PointsRanksMatchAPlainCount) {
+  testing::GameRows all;
+  testing::add_full_season(all, 1, 17, 11);
+  testing::GameRows rows;
+  for (std::size_t i = 0; i < all.sim.size(); ++i) {
+    if (all.away[i] != 31 && all.home[i] != 31)
+      rows.add(1, all.away[i], all.home[i], all.result[i]);
+  }
+  rows.has_scores = true;
+  const GroupedGames grouped = group_games(rows.input());
+  const League league = testing::standard_league();
+  SeasonData s;
+  s.build(grouped.season(1), league, true, true);
+  const auto rank_among = [&](int t, bool same_conference_only) {
+    int rank = 2;
+    for (int o = 0; o < kTeams; ++o) {
+      if (s.games[o] == 0) continue;
+      if (same_conference_only && league.team_conference[o] != league.team_conference[t]) continue;
+      rank += s.points_for[o] > s.points_for[t];
+      rank += s.points_against[o] < s.points_against[t];
+    }
+    return rank;
+  };
+  for (int t = 0; t < 31; ++t) {
+    EXPECT_EQ(s.league_points_rank[t], rank_among(t, false)) << t;
+    EXPECT_EQ(s.conference_points_rank[t], rank_among(t, true)) << t;
+  }
+  EXPECT_EQ(s.league_points_rank[31], 0);
+  EXPECT_EQ(s.conference_points_rank[31], 0);
+}
+
 }  // namespace
 }  // namespace gridstat
