@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "clinching/team_mask.h"
+#include "season/team_mask.h"
 
 namespace gridstat::clinching {
 namespace {
@@ -14,9 +14,7 @@ constexpr int kSink = 1;
 constexpr int kCollector = 34;  // exact only
 constexpr int kTeamNodes = 34;  // source, sink and 32 teams
 
-constexpr int node(int team) {
-  return team + 2;
-}
+constexpr int node(int team) { return team + 2; }
 
 // The two half-wins of a game go to either side or one each; returns the id
 // of the arc to the home team, whose flow is the home team's share.
@@ -89,13 +87,13 @@ bool Check::cap(unsigned capped, unsigned strict, MaxFlow& flow, Completion* out
   TeamArray<int> allowance{};
   bool fits = true;
   for_each_team(capped, [&](int t) {
-    allowance[t] = most_below(t, contains(strict, t)) - low[t];
+    allowance[t] = most_below(t, has_team(strict, t)) - low[t];
     fits = fits && allowance[t] >= 0;
   });
   if (!fits) return false;
 
   const auto& games = season->remaining;
-  auto inner = [&](const Game& g) { return contains(capped, g.away) && contains(capped, g.home); };
+  auto inner = [&](const Game& g) { return has_team(capped, g.away) && has_team(capped, g.home); };
   int inner_games = 0;
   for (std::size_t i = 0; i < games.size(); ++i) {
     if (!involves_team(static_cast<int>(i)) && inner(games[i])) ++inner_games;
@@ -119,8 +117,8 @@ bool Check::cap(unsigned capped, unsigned strict, MaxFlow& flow, Completion* out
   std::size_t next_arc = 0;
   for (std::size_t i = 0; i < games.size(); ++i) {
     if (involves_team(static_cast<int>(i))) continue;
-    const bool away = contains(capped, games[i].away);
-    const bool home = contains(capped, games[i].home);
+    const bool away = has_team(capped, games[i].away);
+    const bool home = has_team(capped, games[i].home);
     if (away && home) {
       (*out)[i] = static_cast<signed char>(flow.flow(home_arcs[next_arc++]));
     } else if (away) {
@@ -138,7 +136,7 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
   int sum = 0;
   bool fits = true;
   for_each_team(pushed, [&](int t) {
-    const int need = least_above(t, contains(strict, t));
+    const int need = least_above(t, has_team(strict, t));
     fits = fits && high[t] >= need;
     if (need > low[t]) {
       deficit[t] = need - low[t];
@@ -151,7 +149,7 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
   const auto& games = season->remaining;
   auto helps = [&](std::size_t i) {
     return !involves_team(static_cast<int>(i)) &&
-           (contains(short_of, games[i].away) || contains(short_of, games[i].home));
+           (has_team(short_of, games[i].away) || has_team(short_of, games[i].home));
   };
   struct Arcs {
     int away = -1;
@@ -169,9 +167,9 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
       const Game& game = games[i];
       Arcs game_arcs;
       flow.add_edge(kSource, game_node, 2);
-      if (contains(short_of, game.away))
+      if (has_team(short_of, game.away))
         game_arcs.away = flow.add_edge(game_node, node(game.away), 2);
-      if (contains(short_of, game.home))
+      if (has_team(short_of, game.home))
         game_arcs.home = flow.add_edge(game_node, node(game.home), 2);
       if (out) arcs.push_back(game_arcs);
       ++game_node;
@@ -202,8 +200,8 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
   int modelled = 0;
   auto is_modelled = [&](std::size_t i) {
     if (involves_team(static_cast<int>(i)) || (fixed && (*fixed)[i] != kFree)) return false;
-    const bool away = contains(group, games[i].away);
-    const bool home = contains(group, games[i].home);
+    const bool away = has_team(group, games[i].away);
+    const bool home = has_team(group, games[i].home);
     return (away && home) || (out && (away || home));
   };
   for (std::size_t i = 0; i < games.size(); ++i) {
@@ -214,9 +212,9 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
       decided[game.away] += 2 - (*fixed)[i];
     } else if (is_modelled(i)) {
       ++modelled;
-    } else if (contains(group, game.away)) {
+    } else if (has_team(group, game.away)) {
       forced[game.away] += 2;
-    } else if (contains(group, game.home)) {
+    } else if (has_team(group, game.home)) {
       forced[game.home] += 2;
     }
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "clinching/team_mask.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 
 namespace gridstat::clinching {
 namespace {
@@ -138,7 +138,7 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
         z <= 5 ? std::array<signed char, 3>{1, w, static_cast<signed char>(2 - w)}
                : std::array<signed char, 3>{w, static_cast<signed char>(2 - w), 1};
     completion[g] = tries[0];
-    if (!contains(group, game.away) && !contains(group, game.home)) continue;
+    if (!has_team(group, game.away) && !has_team(group, game.home)) continue;
     bool fits = false;
     for (signed char value : tries) {
       completion[g] = value;

@@ -5,8 +5,8 @@
 
 #include "clinching/check.h"
 #include "clinching/scenario_runner.h"
-#include "clinching/team_mask.h"
 #include "clinching/team_status.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 
@@ -28,12 +28,12 @@ std::size_t ScenarioSearch::choose(const clinching::Season& at, std::span<const 
   const int conference = league.team_conference[team];
   unsigned rivals = 0;
   for (int t = 0; t < kTeams; ++t) {
-    if (t != team && league.team_conference[t] == conference) rivals |= clinching::team_bit(t);
+    if (t != team && league.team_conference[t] == conference) rivals |= team_bit(t);
   }
   const unsigned level = clinching::Check::assume(at, team, reach).level_teams(rivals);
   auto side_score = [&](int t) {
     if (league.team_conference[t] != conference) return 0;
-    return clinching::contains(level, t) ? 3 : 1;
+    return has_team(level, t) ? 3 : 1;
   };
   std::size_t best = 0;
   int best_score = 0;

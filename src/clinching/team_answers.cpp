@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <bit>
 
-#include "clinching/team_mask.h"
 #include "clinching/team_status.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 namespace {
@@ -14,7 +14,6 @@ constexpr int kSelfCheckLimit = 4096;
 }  // namespace
 
 using clinching::Check;
-using clinching::team_bit;
 
 Answer TeamStatus::reach_answer(Goal g) {
   unsigned strict_first = ~0u;
@@ -78,7 +77,7 @@ TeamStatus::ScenarioTest TeamStatus::miss_test(Goal g) {
   }
   return [this, mates = rivals(g)](unsigned s, Completion* out) {
     bool found = false;
-    clinching::for_each_team(mates, [&](int t) {
+    for_each_team(mates, [&](int t) {
       found = found || loses_out_check.push(team_bit(t), team_bit(t) & s, *flow, out);
     });
     return found;
@@ -116,7 +115,7 @@ TeamStatus::ProofStep TeamStatus::miss_proof(Goal g) {
     if (g == Goal::kPlayoffBerth) {
       forced_sets(0, try_pushed);
     } else {
-      clinching::for_each_team(rivals(g), [&](int t) {
+      for_each_team(rivals(g), [&](int t) {
         if (holder.kind != Answer::kWitness && scenario_budget > 0) try_pushed(team_bit(t));
       });
     }
@@ -152,7 +151,7 @@ Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach, const Scenar
   for (int r = 0; r < passes; ++r) {
     unsigned strict = 0;
     for (int j = 0; j < n; ++j) {
-      const unsigned b = team_bit(clinching::nth_team(level, (r + j) % n));
+      const unsigned b = team_bit(nth_team(level, (r + j) % n));
       if (test(strict | b, nullptr)) strict |= b;
     }
     Completion w;

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "clinching/group_check.h"
-#include "clinching/team_mask.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 namespace {
@@ -46,9 +46,9 @@ TeamStatus::TeamStatus(const clinching::Season& season_in, int x, MaxFlow& flow_
   for (int t = 0; t < kTeams; ++t) {
     if (t == x || season_in.total_games[t] < 1) continue;
     if (league.team_conference[t] != league.team_conference[x]) continue;
-    conference_mates |= clinching::team_bit(t);
+    conference_mates |= team_bit(t);
     if (league.team_division[t] == league.team_division[x]) {
-      division_mates |= clinching::team_bit(t);
+      division_mates |= team_bit(t);
     }
     const int d = league.team_division[t];
     if (std::find(divisions.begin(), divisions.begin() + division_count, d) ==
@@ -58,8 +58,8 @@ TeamStatus::TeamStatus(const clinching::Season& season_in, int x, MaxFlow& flow_
   }
   std::sort(divisions.begin(), divisions.begin() + division_count);
   for (int k = 0; k < division_count; ++k) {
-    clinching::for_each_team(conference_mates, [&](int t) {
-      if (league.team_division[t] == divisions[k]) division_members[k] |= clinching::team_bit(t);
+    for_each_team(conference_mates, [&](int t) {
+      if (league.team_division[t] == divisions[k]) division_members[k] |= team_bit(t);
     });
   }
 }

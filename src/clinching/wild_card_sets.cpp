@@ -1,15 +1,13 @@
 #include <algorithm>
 #include <bit>
 
-#include "clinching/team_mask.h"
 #include "clinching/team_status.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 namespace {
 
 using clinching::Check;
-using clinching::contains;
-using clinching::for_each_team;
 
 // Per division of X's conference: the rivals that end on the far side of X
 // in any completion (sure) and those that can still end on either side.
@@ -39,11 +37,11 @@ bool TeamStatus::wild_card_sets(unsigned strict, const std::function<bool(unsign
   Split split;
   for (int k = 0; k < division_count; ++k) {
     for_each_team(division_members[k], [&](int t) {
-      const int most = check.most_below(t, contains(strict, t));
+      const int most = check.most_below(t, has_team(strict, t));
       if (most < check.low[t]) {
-        split.sure[k] |= clinching::team_bit(t);
+        split.sure[k] |= team_bit(t);
       } else if (most < check.high[t]) {
-        split.maybe[k] |= clinching::team_bit(t);
+        split.maybe[k] |= team_bit(t);
       }
     });
   }
@@ -80,11 +78,11 @@ bool TeamStatus::forced_sets(unsigned strict, const std::function<bool(unsigned)
   Split split;
   for (int k = 0; k < division_count; ++k) {
     for_each_team(division_members[k], [&](int t) {
-      const int need = check.least_above(t, contains(strict, t));
+      const int need = check.least_above(t, has_team(strict, t));
       if (check.low[t] >= need) {
-        split.sure[k] |= clinching::team_bit(t);
+        split.sure[k] |= team_bit(t);
       } else if (check.high[t] >= need) {
-        split.maybe[k] |= clinching::team_bit(t);
+        split.maybe[k] |= team_bit(t);
       }
     });
   }

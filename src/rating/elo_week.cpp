@@ -16,9 +16,7 @@ constexpr double kMarginSd = 13;
 constexpr double kRatingPerPoint = 25;
 constexpr double kUpdateFactor = 20;
 
-double rating(const EloTeams& teams, int row) {
-  return row < 0 ? kNaN : teams.elo[row];
-}
+double rating(const EloTeams& teams, int row) { return row < 0 ? kNaN : teams.elo[row]; }
 
 // The home team's rating advantage; NaN when either rating is missing.
 double rating_difference(const EloGames& games, std::size_t i, double home, double away) {
@@ -30,9 +28,7 @@ double rating_difference(const EloGames& games, std::size_t i, double home, doub
   return d;
 }
 
-double expected_home_score(double d) {
-  return 1 / (std::pow(10.0, -d / 400) + 1);
-}
+double expected_home_score(double d) { return 1 / (std::pow(10.0, -d / 400) + 1); }
 
 // Every fraction is rounded away from zero, so only an exact 0 is a tie. A
 // margin outside the int range (huge or infinite ratings) is not a result.

@@ -6,9 +6,7 @@
 namespace gridstat {
 namespace {
 
-bool usable(int season, int team) {
-  return season != kNaInteger && team >= 0;
-}
+bool usable(int season, int team) { return season != kNaInteger && team >= 0; }
 
 }  // namespace
 

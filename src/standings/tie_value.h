@@ -23,12 +23,8 @@ inline int compare(const TieValue& a, const TieValue& b) {
   return 0;
 }
 
-inline bool better(const TieValue& a, const TieValue& b) {
-  return compare(a, b) > 0;
-}
-inline bool operator==(const TieValue& a, const TieValue& b) {
-  return compare(a, b) == 0;
-}
+inline bool better(const TieValue& a, const TieValue& b) { return compare(a, b) > 0; }
+inline bool operator==(const TieValue& a, const TieValue& b) { return compare(a, b) == 0; }
 
 // A share of half-wins: half_wins out of 2 x games, and 0/1 without games.
 inline TieValue share(int half_wins, int games) {

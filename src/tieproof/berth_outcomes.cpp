@@ -1,4 +1,4 @@
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {

@@ -3,13 +3,12 @@
 #include <bit>
 #include <vector>
 
-#include "clinching/team_mask.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 namespace {
 
-using clinching::contains;
 using clinching::kFree;
 using Strengths = TeamArray<int>;
 
@@ -33,7 +32,7 @@ Strengths lean(const clinching::Check& check, unsigned rivals, bool by_schedule,
   const clinching::Season& season = *check.season;
   const int x = check.team;
   Strengths strength{};
-  clinching::for_each_team(rivals, [&](int r) {
+  for_each_team(rivals, [&](int r) {
     for (int j = 0; j < kTeams; ++j) {
       const int d = by_schedule ? 2 * (games_vs(season, r, j) - games_vs(season, x, j))
                                 : half_wins_vs(check, r, j) - half_wins_vs(check, x, j);
@@ -56,7 +55,7 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
     if (game.away == check.team || game.home == check.team) continue;
     const signed char w = strength[game.home] >= strength[game.away] ? 2 : 0;
     fixed[i] = w;
-    if (!contains(group, game.away) && !contains(group, game.home)) continue;
+    if (!has_team(group, game.away) && !has_team(group, game.home)) continue;
     bool fits = false;
     const signed char tries[] = {w, static_cast<signed char>(2 - w), 1};
     for (signed char value : tries) {
@@ -73,11 +72,11 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
 
 Answer partition_witness(TeamStatus& status, const clinching::Check& check, Goal goal, bool reach,
                          unsigned above, unsigned level, unsigned below, int& runs) {
-  const unsigned rivals = level & ~clinching::team_bit(check.team);
+  const unsigned rivals = level & ~team_bit(check.team);
   std::vector<unsigned> sets;
   if (rivals != 0) sets.push_back(rivals);
   if (std::popcount(rivals) > 1) {
-    clinching::for_each_team(rivals, [&](int r) { sets.push_back(clinching::team_bit(r)); });
+    for_each_team(rivals, [&](int r) { sets.push_back(team_bit(r)); });
   }
   for (unsigned set : sets) {
     for (bool by_schedule : {false, true}) {

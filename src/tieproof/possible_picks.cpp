@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {

@@ -5,8 +5,8 @@
 
 #include "clinching/check.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 #include "tieproof/partition_witness.h"
-#include "tieproof/team_mask.h"
 
 namespace gridstat {
 namespace {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "season/engine_error.h"
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {
@@ -14,9 +14,7 @@ constexpr int kHandOut = 2;  // hands out the half-wins of every open game
 constexpr int kCollect = 3;  // collects the teams' totals
 constexpr int kFirstPair = 4;
 
-bool nested(unsigned a, unsigned b) {
-  return (a & b) == a || (a & b) == b;
-}
+bool nested(unsigned a, unsigned b) { return (a & b) == a || (a & b) == b; }
 
 // Records of one team whose sets overlap without either containing the
 // other cannot both be modelled by the tree of nested records.

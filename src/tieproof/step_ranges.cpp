@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "season/engine_error.h"
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {

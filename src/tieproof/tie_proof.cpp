@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "season/engine_error.h"
-#include "tieproof/team_mask.h"
+#include "season/team_mask.h"
 
 namespace gridstat {
 namespace {

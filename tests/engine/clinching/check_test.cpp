@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "clinching/team_mask.h"
+#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 
@@ -11,7 +11,6 @@ namespace {
 
 using clinching::Check;
 using clinching::kFree;
-using clinching::team_bit;
 using testing::final_half_wins;
 using testing::game;
 

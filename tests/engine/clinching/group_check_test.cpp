@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clinching/team_mask.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 #include "support/seeded_random.h"
@@ -11,7 +11,6 @@
 namespace gridstat {
 namespace {
 
-using clinching::team_bit;
 using testing::game;
 
 // A source that fails the test if anything draws from it.

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "clinching/team_mask.h"
 #include "clinching/team_status.h"
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 
 namespace gridstat {
 namespace {
 
-using clinching::team_bit;
 using testing::game;
 
 // Team 0 of a season and everything its analysis needs.
@@ -30,9 +29,7 @@ struct StatusFixture {
   std::unique_ptr<TeamStatus> status;
 };
 
-Answer answer_of(unsigned char kind, signed char mark) {
-  return {kind, Completion{mark}, false};
-}
+Answer answer_of(unsigned char kind, signed char mark) { return {kind, Completion{mark}, false}; }
 
 // Reaching the first seed implies the division title, which implies a berth;
 // an open answer takes the other goals' answers that imply it.

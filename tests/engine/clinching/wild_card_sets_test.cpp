@@ -4,15 +4,14 @@
 #include <random>
 #include <vector>
 
-#include "clinching/team_mask.h"
 #include "clinching/team_status.h"
+#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 
 namespace gridstat {
 namespace {
 
-using clinching::team_bit;
 using testing::game;
 
 // Every team plays one game, so every team's level point is X's target.

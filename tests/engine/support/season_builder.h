@@ -43,8 +43,6 @@ inline TeamSet team_set(std::initializer_list<int> teams) {
   return set;
 }
 
-inline std::vector<int> teams_of(const TeamSet& set) {
-  return {set.begin(), set.end()};
-}
+inline std::vector<int> teams_of(const TeamSet& set) { return {set.begin(), set.end()}; }
 
 }  // namespace gridstat::testing

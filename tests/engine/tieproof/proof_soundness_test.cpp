@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "season/scripted_tosses.h"
+#include "season/team_mask.h"
 #include "standings/tiebreak.h"
 #include "support/league_fixture.h"
-#include "tieproof/team_mask.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {
