@@ -1,7 +1,5 @@
 #include "standings/group_placement.h"
 
-#include "standings/pick_first.h"
-
 namespace gridstat {
 namespace {
 
@@ -25,6 +23,15 @@ void place_in_order(const TeamSet& teams, int first, int label, RankResult& resu
 void place_in_random_order(TeamSet group, int first, RandomSource& random, RankResult& result) {
   shuffle_teams(group, random);
   place_in_order(group, first, kCoinTossLabel, result);
+}
+
+bool place_pick(const Pick& pick, TeamSet& group, int& place, RankResult& result) {
+  result.rank[pick.team] = place++;
+  result.label[pick.team] = pick.label;
+  group.erase(pick.team);
+  if (group.size() > 1) return false;
+  result.rank[group[0]] = place;
+  return true;
 }
 
 bool one_division(const TeamSet& group, const League& league) {

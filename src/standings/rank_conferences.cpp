@@ -41,13 +41,7 @@ struct ConferenceRanking {
     while (!one_division(group, league)) {
       const TeamSet reduced = best_of_each_division(group);
       const Pick pick = pick_first(season, reduced, TieProcedure::kWildCard, depth, random);
-      result.rank[pick.team] = place++;
-      result.label[pick.team] = pick.label;
-      group.erase(pick.team);
-      if (group.size() == 1) {
-        result.rank[group[0]] = place;
-        return;
-      }
+      if (place_pick(pick, group, place, result)) return;
     }
     sort_teams(group, [&](int a, int b) { return division_ranks[a] < division_ranks[b]; });
     place_in_order(group, place, kDivisionOrderLabel, result);
@@ -61,13 +55,8 @@ struct ConferenceRanking {
         [&](int p, std::span<const int> run) {
           const int first = p + offset + 1;
           if (first > seeds) return;
-          if (run.size() == 1) {
-            result.rank[run[0]] = first;
-          } else if (depth < 1) {
-            place_in_random_order(team_set_of(run), first, random, result);
-          } else {
-            break_tie(team_set_of(run), first);
-          }
+          place_run(run, first, depth, random, result,
+                    [&](TeamSet group, int place) { break_tie(group, place); });
         });
   }
 };

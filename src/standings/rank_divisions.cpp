@@ -40,13 +40,9 @@ RankResult rank_divisions(const SeasonData& season, const League& league, int de
     for_each_tie_group(
         teams, [&](int a, int b) { return records[a] == records[b]; },
         [&](int p, std::span<const int> run) {
-          if (run.size() == 1) {
-            result.rank[run[0]] = p + 1;
-          } else if (depth < 1) {
-            place_in_random_order(team_set_of(run), p + 1, random, result);
-          } else {
-            break_division_tie(season, team_set_of(run), p + 1, depth, random, result);
-          }
+          place_run(run, p + 1, depth, random, result, [&](TeamSet group, int first) {
+            break_division_tie(season, group, first, depth, random, result);
+          });
         });
   }
   return result;

@@ -67,13 +67,7 @@ struct DraftRanking {
       pair.add(representative(group, 0));
       pair.add(representative(group, 1));
       const Pick pick = pick_first(season, pair, TieProcedure::kInterconference, depth, random);
-      result.rank[pick.team] = place++;
-      result.label[pick.team] = pick.label;
-      group.erase(pick.team);
-      if (group.size() == 1) {
-        result.rank[group[0]] = place;
-        return;
-      }
+      if (place_pick(pick, group, place, result)) return;
     }
   }
 };
@@ -99,13 +93,8 @@ RankResult rank_draft(const SeasonData& season, const League& league,
   for_each_tie_group(
       teams, [&](int a, int b) { return ranking.compare_order(a, b) == 0; },
       [&](int p, std::span<const int> run) {
-        if (run.size() == 1) {
-          result.rank[run[0]] = p + 1;
-        } else if (depth < 1) {
-          place_in_random_order(team_set_of(run), p + 1, random, result);
-        } else {
-          ranking.break_tie(team_set_of(run), p + 1);
-        }
+        place_run(run, p + 1, depth, random, result,
+                  [&](TeamSet group, int first) { ranking.break_tie(group, first); });
       });
   return result;
 }
