@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "season/engine_error.h"
+#include "season/team_mask.h"
 #include "standings/record_order.h"
 
 namespace gridstat {
@@ -67,11 +68,10 @@ void common_games(const SeasonData& season, const TeamSet& group, unsigned commo
     const int t = group[i];
     int half_wins = 0;
     int games = 0;
-    for (unsigned rest = common; rest != 0; rest &= rest - 1) {
-      const int j = __builtin_ctz(rest);
+    for_each_team(common, [&](int j) {
       half_wins += season.half_wins_vs[t][j];
       games += season.games_vs[t][j];
-    }
+    });
     values[i] = share(half_wins, games);
   }
 }
@@ -80,9 +80,8 @@ void common_net_points(const SeasonData& season, const TeamSet& group, unsigned 
                        Values& values) {
   for (int i = 0; i < group.size(); ++i) {
     double net = 0.0;
-    for (unsigned rest = common; rest != 0; rest &= rest - 1) {
-      net += season.net_points_vs[group[i]][__builtin_ctz(rest)];
-    }
+    // Summed in ascending order of the opponents, which fixes the double sum.
+    for_each_team(common, [&](int j) { net += season.net_points_vs[group[i]][j]; });
     values[i] = TieValue{points_value(net), 1, 0};
   }
 }
@@ -118,8 +117,7 @@ bool step_values(const SeasonData& s, const TeamSet& group, Step step, TieProced
       return true;
     case Step::kCommonGames: {
       const unsigned common = common_opponents(s, group);
-      if (procedure != TieProcedure::kDivision &&
-          __builtin_popcount(common) < kMinCommonOpponents) {
+      if (procedure != TieProcedure::kDivision && team_count(common) < kMinCommonOpponents) {
         return false;
       }
       common_games(s, group, common, values);
