@@ -12,8 +12,8 @@ bool usable(int season, int team) { return season != kNaInteger && team >= 0; }
 
 TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams, Storage storage)
     : seasons_(seasons), teams_(teams) {
-  // Locals, not members: the compiler cannot keep members in registers across
-  // the stores of the table, which may alias them.
+  // Locals, not members: a member written in the loop might alias the int
+  // columns read in it, so it would be stored back on every row.
   std::size_t count = 0;
   int min_season = min_season_;
   int max_season = max_season_;
@@ -46,6 +46,7 @@ TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams,
 // Rows are registered from the last to the first, so the first row of a pair
 // is the one that stays.
 void TeamLookup::build_table() {
+  // Copied out of the members, which the stores into the table might alias.
   const std::int64_t min_season = min_season_;
   const std::int64_t stride = std::int64_t{max_team_} + 1;
   int* const cells = cells_.data();
