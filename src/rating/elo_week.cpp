@@ -68,14 +68,8 @@ double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
 }
 
 // What the passes over the games hand on to each other, one entry per game.
-// Every column is filled by appending, so none is zeroed first.
 struct Passes {
-  explicit Passes(std::size_t n) {
-    away_rows.reserve(n);
-    home_rows.reserve(n);
-    gap.reserve(n);
-    shift.reserve(n);
-  }
+  explicit Passes(std::size_t n) : away_rows(n), home_rows(n), gap(n), shift(n) {}
   std::vector<int> away_rows, home_rows;  // -1 when the team has no rating row
   std::vector<double> gap;                // the home team's rating advantage d
   std::vector<double> shift;              // the home team's rating change
@@ -84,15 +78,11 @@ struct Passes {
 void rate_games(const EloGames& games, const EloTeams& teams, EloWeek& week, Passes& passes) {
   const TeamLookup lookup(teams.season, teams.team);
   for (std::size_t i = 0; i < games.season.size(); ++i) {
-    const int away_row = lookup.row(games.season[i], games.away[i]);
-    const int home_row = lookup.row(games.season[i], games.home[i]);
-    const double away_elo = rating(teams, away_row);
-    const double home_elo = rating(teams, home_row);
-    passes.away_rows.push_back(away_row);
-    passes.home_rows.push_back(home_row);
-    week.away_elo.push_back(away_elo);
-    week.home_elo.push_back(home_elo);
-    passes.gap.push_back(rating_difference(games, i, home_elo, away_elo));
+    passes.away_rows[i] = lookup.row(games.season[i], games.away[i]);
+    passes.home_rows[i] = lookup.row(games.season[i], games.home[i]);
+    week.away_elo[i] = rating(teams, passes.away_rows[i]);
+    week.home_elo[i] = rating(teams, passes.home_rows[i]);
+    passes.gap[i] = rating_difference(games, i, week.home_elo[i], week.away_elo[i]);
   }
 }
 
@@ -103,7 +93,7 @@ void play_games(const EloGames& games, EloWeek& week, const Passes& passes, Rand
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
     const bool simulate = games.result[i] == kNaInteger && !std::isnan(d);
-    week.result.push_back(simulate ? drawn_margin(random.normal(), d) : games.result[i]);
+    week.result[i] = simulate ? drawn_margin(random.normal(), d) : games.result[i];
   }
 }
 
@@ -111,28 +101,24 @@ void settle_games(const EloWeek& week, Passes& passes) {
   const MarginLogs margin_log;
   for (std::size_t i = 0; i < week.result.size(); ++i) {
     const double d = passes.gap[i];
-    passes.shift.push_back(home_shift(week.result[i], d, expected_home_score(d), margin_log));
+    passes.shift[i] = home_shift(week.result[i], d, expected_home_score(d), margin_log);
   }
 }
 
-// A NaN change counts as none.
-double updated(double elo, double delta) { return (std::isnan(delta) ? 0.0 : delta) + elo; }
-
-// Every rating row takes the change of the last game that writes it: away
-// entries in game order, then home entries. Only the last write counts, so
-// each write stores its finished rating; rows no game writes add a change of
-// 0, which turns a rating of -0 into +0.
+// The rating rows collect their changes in place: away entries in game
+// order, then home entries, the last write winning.
 void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) {
-  week.elo.reserve(teams.elo.size());
-  for (const double elo : teams.elo) week.elo.push_back(updated(elo, 0.0));
+  week.elo.assign(teams.elo.size(), 0.0);
   const std::size_t n = passes.shift.size();
   for (std::size_t i = 0; i < n; ++i) {
-    const int row = passes.away_rows[i];
-    if (row >= 0) week.elo[row] = updated(teams.elo[row], -passes.shift[i]);
+    if (passes.away_rows[i] >= 0) week.elo[passes.away_rows[i]] = -passes.shift[i];
   }
   for (std::size_t i = 0; i < n; ++i) {
-    const int row = passes.home_rows[i];
-    if (row >= 0) week.elo[row] = updated(teams.elo[row], passes.shift[i]);
+    if (passes.home_rows[i] >= 0) week.elo[passes.home_rows[i]] = passes.shift[i];
+  }
+  for (std::size_t row = 0; row < teams.elo.size(); ++row) {
+    const double delta = week.elo[row];
+    week.elo[row] = (std::isnan(delta) ? 0.0 : delta) + teams.elo[row];
   }
 }
 
@@ -143,9 +129,9 @@ void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) 
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random) {
   const std::size_t n = games.season.size();
   EloWeek week;
-  week.result.reserve(n);
-  week.away_elo.reserve(n);
-  week.home_elo.reserve(n);
+  week.result.resize(n);
+  week.away_elo.resize(n);
+  week.home_elo.resize(n);
   Passes passes(n);
   rate_games(games, teams, week, passes);
   play_games(games, week, passes, random);
