@@ -1,6 +1,7 @@
 #include "host/routines.h"
 
-#include <vector>
+#include <memory>
+#include <span>
 
 #include "host/host_columns.h"
 #include "host/r_random.h"
@@ -10,31 +11,40 @@ namespace gridstat::host {
 namespace {
 
 // R numbers teams from 1; the engine from 0, with -1 for a missing team.
-std::vector<int> zero_based_teams(SEXP x) {
-  const auto ids = read_integers(x);
-  std::vector<int> out(ids.size());
-  for (std::size_t i = 0; i < ids.size(); ++i) out[i] = ids[i] == NA_INTEGER ? -1 : ids[i] - 1;
-  return out;
-}
+// Every id is written, so the storage is not zeroed first.
+class ZeroBasedTeams {
+ public:
+  explicit ZeroBasedTeams(SEXP x) {
+    const auto ids = read_integers(x);
+    size_ = ids.size();
+    ids_ = std::make_unique_for_overwrite<int[]>(size_);
+    for (std::size_t i = 0; i < size_; ++i) ids_[i] = ids[i] == NA_INTEGER ? -1 : ids[i] - 1;
+  }
+  std::span<const int> ids() const { return {ids_.get(), size_}; }
+
+ private:
+  std::unique_ptr<int[]> ids_;
+  std::size_t size_ = 0;
+};
 
 }  // namespace
 
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
-  const std::vector<int> away_ids = zero_based_teams(away);
-  const std::vector<int> home_ids = zero_based_teams(home);
-  const std::vector<int> team_ids = zero_based_teams(team);
+  const ZeroBasedTeams away_ids(away);
+  const ZeroBasedTeams home_ids(home);
+  const ZeroBasedTeams team_ids(team);
   EloGames games;
   games.season = read_integers(season);
-  games.away = away_ids;
-  games.home = home_ids;
+  games.away = away_ids.ids();
+  games.home = home_ids.ids();
   games.home_adjust = read_doubles(home_adjust);
   games.home_field = read_logicals(home_field);
   games.amplify = read_logicals(amplify);
   games.result = read_integers(result);
   EloTeams teams;
   teams.season = read_integers(team_season);
-  teams.team = team_ids;
+  teams.team = team_ids.ids();
   teams.elo = read_doubles(elo);
 
   const std::size_t n = games.season.size();

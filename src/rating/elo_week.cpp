@@ -69,16 +69,11 @@ double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
 
 // What the passes over the games hand on to each other, one entry per game.
 struct Passes {
-  explicit Passes(std::size_t n) : away_rows(n), home_rows(n), gap(n), noise(n), shift(n) {}
+  explicit Passes(std::size_t n) : away_rows(n), home_rows(n), gap(n), shift(n) {}
   std::vector<int> away_rows, home_rows;  // -1 when the team has no rating row
   std::vector<double> gap;                // the home team's rating advantage d
-  std::vector<double> noise;              // the normal draw of a game to be simulated
   std::vector<double> shift;              // the home team's rating change
 };
-
-bool to_simulate(const EloGames& games, const Passes& passes, std::size_t i) {
-  return games.result[i] == kNaInteger && !std::isnan(passes.gap[i]);
-}
 
 void rate_games(const EloGames& games, const EloTeams& teams, EloWeek& week, Passes& passes) {
   const TeamLookup lookup(teams.season, teams.team);
@@ -91,14 +86,22 @@ void rate_games(const EloGames& games, const EloTeams& teams, EloWeek& week, Pas
   }
 }
 
-void settle_games(const EloGames& games, EloWeek& week, Passes& passes) {
-  const MarginLogs margin_log;
+// The draws get a loop of their own: they form one long dependent chain
+// inside the generator, and the arithmetic of the other passes overlaps
+// better without them.
+void play_games(const EloGames& games, EloWeek& week, const Passes& passes, RandomSource& random) {
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
-    const int r =
-        to_simulate(games, passes, i) ? drawn_margin(passes.noise[i], d) : games.result[i];
-    week.result[i] = r;
-    passes.shift[i] = home_shift(r, d, expected_home_score(d), margin_log);
+    const bool simulate = games.result[i] == kNaInteger && !std::isnan(d);
+    week.result[i] = simulate ? drawn_margin(random.normal(), d) : games.result[i];
+  }
+}
+
+void settle_games(const EloWeek& week, Passes& passes) {
+  const MarginLogs margin_log;
+  for (std::size_t i = 0; i < week.result.size(); ++i) {
+    const double d = passes.gap[i];
+    passes.shift[i] = home_shift(week.result[i], d, expected_home_score(d), margin_log);
   }
 }
 
@@ -121,9 +124,8 @@ void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) 
 
 }  // namespace
 
-// The week runs in passes over all games instead of game by game: the normal
-// draws form one long dependent chain inside the generator, and a loop of
-// their own lets the independent arithmetic of the other passes overlap.
+// The week runs in passes over all games instead of game by game, so that the
+// independent arithmetic of each pass is not held up by the generator.
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random) {
   const std::size_t n = games.season.size();
   EloWeek week;
@@ -132,10 +134,8 @@ EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSo
   week.home_elo.resize(n);
   Passes passes(n);
   rate_games(games, teams, week, passes);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (to_simulate(games, passes, i)) passes.noise[i] = random.normal();
-  }
-  settle_games(games, week, passes);
+  play_games(games, week, passes, random);
+  settle_games(week, passes);
   update_ratings(teams, week, passes);
   return week;
 }

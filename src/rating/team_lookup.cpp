@@ -12,15 +12,23 @@ bool usable(int season, int team) { return season != kNaInteger && team >= 0; }
 
 TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams, Storage storage)
     : seasons_(seasons), teams_(teams) {
+  // Locals, not members: a member written in the loop might alias the int
+  // columns read in it, so it would be stored back on every row.
   std::size_t count = 0;
+  int min_season = min_season_;
+  int max_season = max_season_;
+  int max_team = max_team_;
   for (std::size_t i = 0; i < seasons.size(); ++i) {
     if (!usable(seasons[i], teams[i])) continue;
     ++count;
-    min_season_ = std::min(min_season_, seasons[i]);
-    max_season_ = std::max(max_season_, seasons[i]);
-    max_team_ = std::max(max_team_, teams[i]);
+    min_season = std::min(min_season, seasons[i]);
+    max_season = std::max(max_season, seasons[i]);
+    max_team = std::max(max_team, teams[i]);
   }
   if (count == 0) return;
+  min_season_ = min_season;
+  max_season_ = max_season;
+  max_team_ = max_team;
   // 64-bit throughout: the span of int seasons times the span of int teams
   // overflows int, but stays below 2^63.
   const std::int64_t cells =
@@ -38,9 +46,15 @@ TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams,
 // Rows are registered from the last to the first, so the first row of a pair
 // is the one that stays.
 void TeamLookup::build_table() {
+  // Copied out of the members, which the stores into the table might alias.
+  const std::int64_t min_season = min_season_;
+  const std::int64_t stride = std::int64_t{max_team_} + 1;
+  int* const cells = cells_.data();
   for (std::size_t i = seasons_.size(); i-- > 0;) {
-    if (!usable(seasons_[i], teams_[i])) continue;
-    cells_[static_cast<std::size_t>(table_cell(seasons_[i], teams_[i]))] = static_cast<int>(i);
+    const int season = seasons_[i];
+    const int team = teams_[i];
+    if (!usable(season, team)) continue;
+    cells[static_cast<std::size_t>((season - min_season) * stride + team)] = static_cast<int>(i);
   }
 }
 
