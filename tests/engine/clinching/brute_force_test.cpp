@@ -56,18 +56,21 @@ testing::Split split(const Situation& situation) {
   return s;
 }
 
-class BruteForce : public ::testing::TestWithParam<Situation> {};
-
-// With and without the exhaustive search, every clinched or eliminated
-// status holds in every ranking of every completion, every open status is
-// open, and every scenario shows what it claims.
-TEST_P(BruteForce, StatusesAndScenariosAgreeWithEveryCompletion) {
+// The situation's league, split and game rows, built once per test.
+class BruteForce : public ::testing::TestWithParam<Situation> {
+ protected:
   const Situation& situation = GetParam();
   const League league = testing::fixture_league();
   const testing::Split s = split(situation);
   const testing::GameRows played = testing::rows_of(s.played);
   const testing::GameRows open = testing::rows_of(s.open);
   const std::vector<int> seeds = {situation.seeds};
+};
+
+// With and without the exhaustive search, every clinched or eliminated
+// status holds in every ranking of every completion, every open status is
+// open, and every scenario shows what it claims.
+TEST_P(BruteForce, StatusesAndScenariosAgreeWithEveryCompletion) {
   const testing::Truth truth = testing::enumerate(s, league, situation.seeds);
   for (bool search : {false, true}) {
     SCOPED_TRACE(search ? "with search" : "without search");
@@ -85,12 +88,6 @@ TEST_P(BruteForce, StatusesAndScenariosAgreeWithEveryCompletion) {
 }
 
 TEST_P(BruteForce, SelfChecksAndGroupChecksRaiseNothing) {
-  const Situation& situation = GetParam();
-  const League league = testing::fixture_league();
-  const testing::Split s = split(situation);
-  const testing::GameRows played = testing::rows_of(s.played);
-  const testing::GameRows open = testing::rows_of(s.open);
-  const std::vector<int> seeds = {situation.seeds};
   testing::SeededRandom random(7);
   StatusOptions options;
   options.goals = {true, true, true};
