@@ -54,15 +54,24 @@ SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home
     throw EngineError("Inputs must have the same length");
   }
 
-  // R's generator state is saved back as soon as the engine returns or fails.
-  const EloWeek week = [&] {
+  // The engine writes the week straight into the R vectors of the answer.
+  const auto result_column = new_integers(n);
+  const auto elo_column = new_doubles(teams.elo.size());
+  const auto away_column = new_doubles(n);
+  const auto home_column = new_doubles(n);
+  {
+    // R's generator state is saved back as soon as the engine returns or fails.
     RRandom random;
-    return simulate_elo_week(games, teams, random);
-  }();
-  return result_list({{"result", write_integers(week.result)},
-                      {"elo", write_doubles(week.elo)},
-                      {"away_elo", write_missing_doubles(week.away_elo)},
-                      {"home_elo", write_missing_doubles(week.home_elo)}});
+    simulate_elo_week(
+        games, teams, random,
+        {result_column.values, elo_column.values, away_column.values, home_column.values});
+  }
+  mark_missing_doubles(away_column.values);
+  mark_missing_doubles(home_column.values);
+  return result_list({{"result", result_column.vector},
+                      {"elo", elo_column.vector},
+                      {"away_elo", away_column.vector},
+                      {"home_elo", home_column.vector}});
 }
 
 }  // namespace gridstat::host

@@ -92,19 +92,20 @@ cpp11::sexp write_integers(std::span<const int> values) {
   });
 }
 
-cpp11::sexp write_doubles(std::span<const double> values) {
-  return write_column<REALSXP>(values, [&](SEXP out) {
-    if (!values.empty()) std::memcpy(REAL(out), values.data(), values.size_bytes());
-  });
+OutputColumn<int> new_integers(std::size_t n) {
+  cpp11::sexp out(cpp11::safe[Rf_allocVector](INTSXP, static_cast<R_xlen_t>(n)));
+  return {out, std::span<int>(INTEGER(out), n)};
 }
 
-cpp11::sexp write_missing_doubles(std::span<const double> values) {
-  return write_column<REALSXP>(values, [&](SEXP out) {
-    double* data = REAL(out);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      data[i] = std::isnan(values[i]) ? NA_REAL : values[i];
-    }
-  });
+OutputColumn<double> new_doubles(std::size_t n) {
+  cpp11::sexp out(cpp11::safe[Rf_allocVector](REALSXP, static_cast<R_xlen_t>(n)));
+  return {out, std::span<double>(REAL(out), n)};
+}
+
+void mark_missing_doubles(std::span<double> values) {
+  for (double& value : values) {
+    if (std::isnan(value)) value = NA_REAL;
+  }
 }
 
 cpp11::sexp result_list(std::span<const NamedColumn> columns) {

@@ -28,11 +28,23 @@ GamesInput read_games(SEXP season_list);
 League read_league(SEXP season_list);
 
 // Result writers. write_missing_integers turns kMissing into NA; the plain
-// writers copy every value; write_missing_doubles turns NaN into NA.
+// writer copies every value.
 cpp11::sexp write_missing_integers(std::span<const int> values);
 cpp11::sexp write_integers(std::span<const int> values);
-cpp11::sexp write_doubles(std::span<const double> values);
-cpp11::sexp write_missing_doubles(std::span<const double> values);
+
+// A result column that an engine entry fills in place: allocated at its
+// final length before the call, written through `values`, and handed to
+// result_list afterwards, so a large answer is never copied.
+template <class T>
+struct OutputColumn {
+  cpp11::sexp vector;
+  std::span<T> values;
+};
+OutputColumn<int> new_integers(std::size_t n);
+OutputColumn<double> new_doubles(std::size_t n);
+
+// Turns every NaN an engine wrote into R's NA.
+void mark_missing_doubles(std::span<double> values);
 
 using NamedColumn = std::pair<const char*, cpp11::sexp>;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 
 namespace gridstat {
 namespace {
@@ -55,70 +56,88 @@ class MarginLogs {
 };
 
 // The home team's rating change for a game with margin r. The divisor damps
-// the change when the favourite wins and boosts it for an upset; negating the
-// product keeps it bit for bit what the away winner's own difference gives.
+// the change when the favourite wins and boosts it for an upset. Home wins
+// and losses come in no order a branch could predict, so the sign of the
+// margin picks score and divisor by arithmetic that is exact: a half of 0, 1
+// or 2, and a product negated, which is bit for bit what the away winner's
+// own difference gives.
 double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
   if (r == kNaInteger) return kNaN;
-  const double slope = 0.001 * d;
-  const double score = r > 0 ? 1.0 : r < 0 ? 0.0 : 0.5;
-  const double divisor = r > 0 ? slope + 2.2 : r < 0 ? -slope + 2.2 : 1.0;
+  const int sign = (r > 0) - (r < 0);
+  const double score = 0.5 * (sign + 1);
+  const double divisor = sign == 0 ? 1.0 : sign * (0.001 * d) + 2.2;
   const int margin = r == 0 ? 1 : std::abs(r);
   const double multiplier = margin_log(margin) * 2.2 / divisor * kUpdateFactor;
   return (score - p) * multiplier;
 }
 
 // What the passes over the games hand on to each other, one entry per game.
+// Every entry is written before it is read, so nothing is zeroed first.
 struct Passes {
-  explicit Passes(std::size_t n) : away_rows(n), home_rows(n), gap(n), shift(n) {}
-  std::vector<int> away_rows, home_rows;  // -1 when the team has no rating row
-  std::vector<double> gap;                // the home team's rating advantage d
-  std::vector<double> shift;              // the home team's rating change
+  explicit Passes(std::size_t n)
+      : away_rows(std::make_unique_for_overwrite<int[]>(n)),
+        home_rows(std::make_unique_for_overwrite<int[]>(n)),
+        gap(std::make_unique_for_overwrite<double[]>(n)),
+        expected(std::make_unique_for_overwrite<double[]>(n)) {}
+  std::unique_ptr<int[]> away_rows, home_rows;  // -1 when the team has no rating row
+  // The home team's rating advantage d, then, once the game is settled, the
+  // home team's rating change.
+  std::unique_ptr<double[]> gap;
+  std::unique_ptr<double[]> expected;  // the home team's expected score p
 };
 
-void rate_games(const EloGames& games, const EloTeams& teams, EloWeek& week, Passes& passes) {
+// Games usually come grouped by season, so a season's rows are found once
+// for each stretch of games of one season.
+void rate_games(const EloGames& games, const EloTeams& teams, const EloWeekColumns& out,
+                Passes& passes) {
   const TeamLookup lookup(teams.season, teams.team);
+  SeasonRatingRows rows = lookup.season(kNaInteger);
+  int season = kNaInteger;
   for (std::size_t i = 0; i < games.season.size(); ++i) {
-    passes.away_rows[i] = lookup.row(games.season[i], games.away[i]);
-    passes.home_rows[i] = lookup.row(games.season[i], games.home[i]);
-    week.away_elo[i] = rating(teams, passes.away_rows[i]);
-    week.home_elo[i] = rating(teams, passes.home_rows[i]);
-    passes.gap[i] = rating_difference(games, i, week.home_elo[i], week.away_elo[i]);
+    if (games.season[i] != season) {
+      season = games.season[i];
+      rows = lookup.season(season);
+    }
+    passes.away_rows[i] = rows.row(games.away[i]);
+    passes.home_rows[i] = rows.row(games.home[i]);
+    out.away_elo[i] = rating(teams, passes.away_rows[i]);
+    out.home_elo[i] = rating(teams, passes.home_rows[i]);
+    passes.gap[i] = rating_difference(games, i, out.home_elo[i], out.away_elo[i]);
   }
 }
 
-// The draws get a loop of their own: they form one long dependent chain
-// inside the generator, and the arithmetic of the other passes overlaps
-// better without them.
-void play_games(const EloGames& games, EloWeek& week, const Passes& passes, RandomSource& random) {
+// The draws form one long dependent chain inside the generator. The power
+// of each game is independent of it and overlaps with it; the rest of the
+// arithmetic overlaps better in loops of its own.
+void play_games(const EloGames& games, const EloWeekColumns& out, Passes& passes,
+                RandomSource& random) {
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
     const bool simulate = games.result[i] == kNaInteger && !std::isnan(d);
-    week.result[i] = simulate ? drawn_margin(random.normal(), d) : games.result[i];
+    out.result[i] = simulate ? drawn_margin(random.normal(), d) : games.result[i];
+    passes.expected[i] = expected_home_score(d);
   }
 }
 
-void settle_games(const EloWeek& week, Passes& passes) {
+double change(double delta) { return std::isnan(delta) ? 0.0 : delta; }
+
+// A rating row ends at its input rating plus the change written to it last,
+// no change when none is written: the rows start from a change of zero,
+// away entries are written in game order as the games are settled, and the
+// home entries follow in a pass of their own.
+void settle_games(const EloTeams& teams, const EloWeekColumns& out, Passes& passes) {
+  for (std::size_t row = 0; row < teams.elo.size(); ++row) out.elo[row] = 0.0 + teams.elo[row];
   const MarginLogs margin_log;
-  for (std::size_t i = 0; i < week.result.size(); ++i) {
+  for (std::size_t i = 0; i < out.result.size(); ++i) {
     const double d = passes.gap[i];
-    passes.shift[i] = home_shift(week.result[i], d, expected_home_score(d), margin_log);
+    const double shift = home_shift(out.result[i], d, passes.expected[i], margin_log);
+    passes.gap[i] = shift;
+    const int row = passes.away_rows[i];
+    if (row >= 0) out.elo[row] = change(-shift) + teams.elo[row];
   }
-}
-
-// The rating rows collect their changes in place: away entries in game
-// order, then home entries, the last write winning.
-void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) {
-  week.elo.assign(teams.elo.size(), 0.0);
-  const std::size_t n = passes.shift.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (passes.away_rows[i] >= 0) week.elo[passes.away_rows[i]] = -passes.shift[i];
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (passes.home_rows[i] >= 0) week.elo[passes.home_rows[i]] = passes.shift[i];
-  }
-  for (std::size_t row = 0; row < teams.elo.size(); ++row) {
-    const double delta = week.elo[row];
-    week.elo[row] = (std::isnan(delta) ? 0.0 : delta) + teams.elo[row];
+  for (std::size_t i = 0; i < out.result.size(); ++i) {
+    const int row = passes.home_rows[i];
+    if (row >= 0) out.elo[row] = change(passes.gap[i]) + teams.elo[row];
   }
 }
 
@@ -126,17 +145,22 @@ void update_ratings(const EloTeams& teams, EloWeek& week, const Passes& passes) 
 
 // The week runs in passes over all games instead of game by game, so that the
 // independent arithmetic of each pass is not held up by the generator.
+void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
+                       const EloWeekColumns& out) {
+  Passes passes(games.season.size());
+  rate_games(games, teams, out, passes);
+  play_games(games, out, passes, random);
+  settle_games(teams, out, passes);
+}
+
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random) {
   const std::size_t n = games.season.size();
   EloWeek week;
   week.result.resize(n);
+  week.elo.resize(teams.elo.size());
   week.away_elo.resize(n);
   week.home_elo.resize(n);
-  Passes passes(n);
-  rate_games(games, teams, week, passes);
-  play_games(games, week, passes, random);
-  settle_games(week, passes);
-  update_ratings(teams, week, passes);
+  simulate_elo_week(games, teams, random, {week.result, week.elo, week.away_elo, week.home_elo});
   return week;
 }
 

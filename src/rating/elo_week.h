@@ -35,6 +35,15 @@ struct EloWeek {
   std::vector<double> home_elo;  // per game: the home rating used, NaN when not found
 };
 
+// The same four columns as caller-owned storage of the right lengths, so that
+// a host can have the week written straight into its own vectors.
+struct EloWeekColumns {
+  std::span<int> result;
+  std::span<double> elo;
+  std::span<double> away_elo;
+  std::span<double> home_elo;
+};
+
 // Plays one week: every game without a result whose ratings are known gets a
 // drawn margin (one normal draw each, in game order), and every game with a
 // margin and both ratings moves both teams' ratings. All games of the week are
@@ -43,5 +52,10 @@ struct EloWeek {
 // last, home games after away games. A game that could not be rated writes
 // an update of no change, which still replaces an earlier one.
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random);
+
+// The same week written into `out`, whose columns have one entry per game or
+// per rating row; every entry is written.
+void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
+                       const EloWeekColumns& out);
 
 }  // namespace gridstat

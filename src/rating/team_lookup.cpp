@@ -10,45 +10,83 @@ bool usable(int season, int team) { return season != kNaInteger && team >= 0; }
 
 }  // namespace
 
+// What one pass over the rows finds out about the usable ones.
+struct TeamLookup::Bounds {
+  std::size_t usable_rows = 0;
+  std::size_t season_runs = 0;  // stretches of rows with one season: at least the distinct seasons
+  int min_season = std::numeric_limits<int>::max();
+  int max_season = std::numeric_limits<int>::min();
+  int max_team = -1;
+
+  // Locals, not members of the lookup: a member written in the loop might
+  // alias the int columns read in it, so it would be stored back on every row.
+  Bounds(std::span<const int> seasons, std::span<const int> teams) {
+    int previous = kNaInteger;
+    for (std::size_t i = 0; i < seasons.size(); ++i) {
+      if (!usable(seasons[i], teams[i])) continue;
+      season_runs += usable_rows == 0 || seasons[i] != previous;
+      previous = seasons[i];
+      ++usable_rows;
+      min_season = std::min(min_season, seasons[i]);
+      max_season = std::max(max_season, seasons[i]);
+      max_team = std::max(max_team, teams[i]);
+    }
+  }
+};
+
 TeamLookup::TeamLookup(std::span<const int> seasons, std::span<const int> teams, Storage storage)
     : seasons_(seasons), teams_(teams) {
-  // Locals, not members: a member written in the loop might alias the int
-  // columns read in it, so it would be stored back on every row.
-  std::size_t count = 0;
-  int min_season = min_season_;
-  int max_season = max_season_;
-  int max_team = max_team_;
-  for (std::size_t i = 0; i < seasons.size(); ++i) {
-    if (!usable(seasons[i], teams[i])) continue;
-    ++count;
-    min_season = std::min(min_season, seasons[i]);
-    max_season = std::max(max_season, seasons[i]);
-    max_team = std::max(max_team, teams[i]);
+  const Bounds bounds(seasons, teams);
+  if (bounds.usable_rows == 0) return;
+  min_season_ = bounds.min_season;
+  max_season_ = bounds.max_season;
+  max_team_ = bounds.max_team;
+  storage_ = choose(storage, bounds);
+  switch (storage_) {
+    case Storage::kTable:
+      build_table();
+      break;
+    case Storage::kSeasonMap:
+      build_blocks();
+      break;
+    default:
+      build_pairs(bounds.usable_rows);
   }
-  if (count == 0) return;
-  min_season_ = min_season;
-  max_season_ = max_season;
-  max_team_ = max_team;
-  // 64-bit throughout: the span of int seasons times the span of int teams
-  // overflows int, but stays below 2^63.
-  const std::int64_t cells =
-      (std::int64_t{max_season_} - min_season_ + 1) * (std::int64_t{max_team_} + 1);
-  const std::int64_t bound = 4 * static_cast<std::int64_t>(seasons.size()) + 1024;
-  dense_ = storage == Storage::kAutomatic ? cells <= bound : storage == Storage::kDense;
-  if (dense_) {
-    cells_.assign(static_cast<std::size_t>(cells), -1);
-    build_table();
-  } else {
-    build_hash(count);
+}
+
+// Every storage but the pair map holds a cell for each team id up to the
+// largest of some set of seasons; the table covers every season in range,
+// the season map only those with rows. Either must stay within 4 cells per
+// row plus 1024. 64-bit throughout: the span of int seasons times the span
+// of int teams overflows int, but stays below 2^63.
+TeamLookup::Storage TeamLookup::choose(Storage forced, const Bounds& bounds) {
+  const std::int64_t bound = 4 * static_cast<std::int64_t>(seasons_.size()) + 1024;
+  const std::int64_t table_cells = (std::int64_t{max_season_} - min_season_ + 1) * stride();
+  if (forced == Storage::kTable || forced == Storage::kPairMap) return forced;
+  if (forced == Storage::kAutomatic && table_cells <= bound) return Storage::kTable;
+  // Seasons numbered in the order of the rows, so that games in that order
+  // walk the blocks forwards.
+  season_blocks_ = SeasonMap(bounds.season_runs);
+  int previous = kNaInteger;
+  for (std::size_t i = 0; i < seasons_.size(); ++i) {
+    if (!usable(seasons_[i], teams_[i]) || seasons_[i] == previous) continue;
+    previous = seasons_[i];
+    season_blocks_.add(previous);
   }
+  const std::int64_t block_cells = std::int64_t{season_blocks_.size()} * stride();
+  if (forced == Storage::kSeasonMap || block_cells <= bound) return Storage::kSeasonMap;
+  season_blocks_ = SeasonMap(0);
+  return Storage::kPairMap;
 }
 
 // Rows are registered from the last to the first, so the first row of a pair
 // is the one that stays.
 void TeamLookup::build_table() {
+  const std::int64_t seasons = std::int64_t{max_season_} - min_season_ + 1;
+  cells_.assign(static_cast<std::size_t>(seasons * stride()), -1);
   // Copied out of the members, which the stores into the table might alias.
   const std::int64_t min_season = min_season_;
-  const std::int64_t stride = std::int64_t{max_team_} + 1;
+  const std::int64_t stride = this->stride();
   int* const cells = cells_.data();
   for (std::size_t i = seasons_.size(); i-- > 0;) {
     const int season = seasons_[i];
@@ -58,7 +96,25 @@ void TeamLookup::build_table() {
   }
 }
 
-void TeamLookup::build_hash(std::size_t usable_rows) {
+void TeamLookup::build_blocks() {
+  const std::size_t stride = static_cast<std::size_t>(this->stride());
+  cells_.assign(static_cast<std::size_t>(season_blocks_.size()) * stride, -1);
+  int* const cells = cells_.data();
+  int previous = kNaInteger;
+  std::size_t block = 0;
+  for (std::size_t i = seasons_.size(); i-- > 0;) {
+    const int season = seasons_[i];
+    const int team = teams_[i];
+    if (!usable(season, team)) continue;
+    if (season != previous) {
+      previous = season;
+      block = static_cast<std::size_t>(season_blocks_.find(season)) * stride;
+    }
+    cells[block + static_cast<std::size_t>(team)] = static_cast<int>(i);
+  }
+}
+
+void TeamLookup::build_pairs(std::size_t usable_rows) {
   // At most half full, so linear probing stays short and always meets an
   // empty slot; at least one stretch of 32 teams.
   const std::size_t capacity = std::bit_ceil(std::max<std::size_t>(2 * usable_rows, 64));

@@ -237,7 +237,7 @@ TEST(SimulateEloWeek, EmptyWeekKeepsEveryRating) {
 }
 
 // The same week keyed by compact and by sparse seasons takes the table and
-// the hash map, and both must play it alike.
+// the season map, and both must play it alike.
 TEST(SimulateEloWeek, SparseSeasonsPlayLikeCompactOnes) {
   auto build = [](int stride) {
     Week week;
@@ -253,8 +253,8 @@ TEST(SimulateEloWeek, SparseSeasonsPlayLikeCompactOnes) {
   std::vector<double> draws;
   for (int i = 0; i < 50 * 16; ++i) draws.push_back(std::sin(i * 1.3));
   const Week compact = build(1), sparse = build(1000003);
-  ASSERT_TRUE(TeamLookup(compact.team_season, compact.team).dense());
-  ASSERT_FALSE(TeamLookup(sparse.team_season, sparse.team).dense());
+  ASSERT_EQ(TeamLookup(compact.team_season, compact.team).storage(), TeamLookup::Storage::kTable);
+  ASSERT_EQ(TeamLookup(sparse.team_season, sparse.team).storage(), TeamLookup::Storage::kSeasonMap);
   ScriptedNormals a(draws), b(draws);
   const EloWeek x = compact.play(a), y = sparse.play(b);
   EXPECT_EQ(x.result, y.result);
@@ -263,6 +263,21 @@ TEST(SimulateEloWeek, SparseSeasonsPlayLikeCompactOnes) {
   EXPECT_EQ(x.home_elo, y.home_elo);
   EXPECT_EQ(a.used(), b.used());
   EXPECT_GT(a.used(), 0u);
+}
+
+// Rows are found per stretch of games of one season; games that hop between
+// seasons, an NA season among them, must still get their own season's rows.
+TEST(SimulateEloWeek, GamesHoppingBetweenSeasonsUseTheirOwnRatings) {
+  Week week;
+  week.rating(1, 0, 1500).rating(1, 1, 1510).rating(7, 0, 1700).rating(7, 1, 1710);
+  week.game(1, 0, 1, 3).game(7, 0, 1, 3).game(kNa, 0, 1, 3).game(7, 1, 0, 3).game(1, 1, 0, 3);
+  const EloWeek out = week.play();
+  EXPECT_EQ(out.away_elo[0], 1500);
+  EXPECT_EQ(out.away_elo[1], 1700);
+  EXPECT_TRUE(std::isnan(out.away_elo[2]));
+  EXPECT_EQ(out.away_elo[3], 1710);
+  EXPECT_EQ(out.home_elo[3], 1700);
+  EXPECT_EQ(out.home_elo[4], 1500);
 }
 
 }  // namespace

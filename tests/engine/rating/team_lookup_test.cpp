@@ -46,9 +46,12 @@ void expect_first_rows(const Rows& rows, const TeamLookup& lookup, const std::ve
   }
 }
 
-// Rows with duplicates, NA seasons and negative teams, and queries inside and
-// around the ranges they cover.
-TEST(TeamLookup, TableAndHashMapGiveTheFirstUsableRow) {
+using Storage = TeamLookup::Storage;
+constexpr Storage kForcedStorages[] = {Storage::kTable, Storage::kSeasonMap, Storage::kPairMap};
+
+// Rows with duplicates, NA seasons and negative teams, in no order of season,
+// and queries inside and around the ranges they cover.
+TEST(TeamLookup, EveryStorageGivesTheFirstUsableRow) {
   std::mt19937 gen(7);
   Rows rows;
   for (int i = 0; i < 600; ++i) {
@@ -61,17 +64,17 @@ TEST(TeamLookup, TableAndHashMapGiveTheFirstUsableRow) {
   std::vector<int> teams{kIntMax};
   for (int t = -5; t <= 40; ++t) teams.push_back(t);
 
-  const TeamLookup table(rows.seasons, rows.teams, TeamLookup::Storage::kDense);
-  const TeamLookup map(rows.seasons, rows.teams, TeamLookup::Storage::kHash);
-  ASSERT_TRUE(table.dense());
-  ASSERT_FALSE(map.dense());
-  expect_first_rows(rows, table, seasons, teams);
-  expect_first_rows(rows, map, seasons, teams);
+  for (Storage storage : kForcedStorages) {
+    const TeamLookup lookup(rows.seasons, rows.teams, storage);
+    ASSERT_EQ(lookup.storage(), storage);
+    expect_first_rows(rows, lookup, seasons, teams);
+  }
 }
 
-// Many seasons share each stretch of hash slots, so entries are pushed past
+// Many seasons share each stretch of pair slots, so entries are pushed past
 // their home slot, often into the slot where an absent team of the same
-// season would start its search.
+// season would start its search. Left to itself the lookup gives these
+// spread seasons a block each.
 TEST(TeamLookup, CrowdedSeasonsProbePastEachOther) {
   Rows rows;
   for (int s = 0; s < 1000; ++s) {
@@ -82,18 +85,18 @@ TEST(TeamLookup, CrowdedSeasonsProbePastEachOther) {
   for (int s = 0; s <= 1000; ++s) seasons.push_back(s * 7919);
   std::vector<int> teams;
   for (int t = -1; t <= 33; ++t) teams.push_back(t);
-  for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
-    const TeamLookup map(rows.seasons, rows.teams, storage);
-    ASSERT_FALSE(map.dense());
-    expect_first_rows(rows, map, seasons, teams);
+  EXPECT_EQ(TeamLookup(rows.seasons, rows.teams).storage(), Storage::kSeasonMap);
+  for (Storage storage : {Storage::kAutomatic, Storage::kPairMap}) {
+    const TeamLookup lookup(rows.seasons, rows.teams, storage);
+    expect_first_rows(rows, lookup, seasons, teams);
   }
 }
 
-TEST(TeamLookup, ExtremeKeysTakeTheHashMap) {
+TEST(TeamLookup, ExtremeKeysTakeThePairMap) {
   Rows rows;
   rows.add(kNaInteger + 1, kIntMax).add(kIntMax, 0).add(kIntMax, kIntMax).add(kNaInteger + 1, 3);
   const TeamLookup lookup(rows.seasons, rows.teams);
-  EXPECT_FALSE(lookup.dense());
+  EXPECT_EQ(lookup.storage(), Storage::kPairMap);
   expect_first_rows(rows, lookup, {kNaInteger, kNaInteger + 1, -1, 0, kIntMax - 1, kIntMax},
                     {-1, 0, 3, kIntMax - 1, kIntMax});
 }
@@ -101,7 +104,7 @@ TEST(TeamLookup, ExtremeKeysTakeTheHashMap) {
 TEST(TeamLookup, NoUsableRowFindsNothing) {
   Rows rows;
   rows.add(kNaInteger, 0).add(1, -1);
-  for (auto storage : {TeamLookup::Storage::kAutomatic, TeamLookup::Storage::kHash}) {
+  for (Storage storage : kForcedStorages) {
     const TeamLookup lookup(rows.seasons, rows.teams, storage);
     expect_first_rows(rows, lookup, {kNaInteger, 0, 1}, {-1, 0, 1});
   }
@@ -109,8 +112,9 @@ TEST(TeamLookup, NoUsableRowFindsNothing) {
   EXPECT_EQ(empty.row(1, 0), -1);
 }
 
-// The table may hold up to 4 cells per row plus 1024.
-TEST(TeamLookup, TableWithinTheBoundHashMapBeyond) {
+// The table, and the season blocks after it, may hold up to 4 cells per row
+// plus 1024.
+TEST(TeamLookup, EachStorageWithinTheBoundTheNextBeyond) {
   for (int top_team : {1031, 1032}) {
     Rows rows;
     rows.add(1, 0).add(1, top_team);
@@ -123,6 +127,18 @@ TEST(TeamLookup, TableWithinTheBoundHashMapBeyond) {
   EXPECT_TRUE(TeamLookup(seasons.seasons, seasons.teams).dense());
   seasons.seasons[1] = 5 + 1032;
   EXPECT_FALSE(TeamLookup(seasons.seasons, seasons.teams).dense());
+
+  // Two seasons far apart: two blocks of top_team + 1 cells each.
+  for (int top_team : {515, 516}) {
+    Rows rows;
+    rows.add(1, 0).add(1000000, top_team);
+    const TeamLookup lookup(rows.seasons, rows.teams);
+    const Storage expected =
+        2 * (top_team + 1) <= 4 * 2 + 1024 ? Storage::kSeasonMap : Storage::kPairMap;
+    EXPECT_EQ(lookup.storage(), expected) << top_team;
+    EXPECT_EQ(lookup.row(1000000, top_team), 1);
+    EXPECT_EQ(lookup.row(1, top_team), -1);
+  }
 }
 
 }  // namespace
