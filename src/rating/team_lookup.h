@@ -39,6 +39,7 @@ class SeasonRatingRows {
   friend class TeamLookup;
   const TeamLookup* pairs_ = nullptr;  // set when the rows are found by pair
   const int* cells_ = nullptr;         // the season's cells, indexed by team
+  std::int64_t first_row_ = -1;        // or, when the rows are their own cells, its first row
   int season_ = kNaInteger;
   int max_team_ = -1;
 };
@@ -62,13 +63,21 @@ class TeamLookup {
     rows.max_team_ = max_team_;
     if (storage_ == Storage::kPairMap) {
       rows.pairs_ = this;
-    } else if (storage_ == Storage::kTable) {
-      if (season >= min_season_ && season <= max_season_) {
-        rows.cells_ =
-            &cells_[static_cast<std::size_t>((std::int64_t{season} - min_season_) * stride())];
-      }
-    } else if (const int block = season_blocks_.find(season); block >= 0) {
-      rows.cells_ = &cells_[static_cast<std::size_t>(block) * static_cast<std::size_t>(stride())];
+      return rows;
+    }
+    // The place of the season's block of cells, or of its run of rows.
+    std::int64_t block = -1;
+    if (storage_ == Storage::kTable) {
+      if (season < min_season_ || season > max_season_) return rows;
+      block = std::int64_t{season} - min_season_;
+    } else {
+      block = season_blocks_.find(season);
+      if (block < 0) return rows;
+    }
+    if (rows_are_cells_) {
+      rows.first_row_ = block * stride();
+    } else {
+      rows.cells_ = &cells_[static_cast<std::size_t>(block * stride())];
     }
     return rows;
   }
@@ -113,6 +122,7 @@ class TeamLookup {
   // Table cells, season blocks of cells, or pair slots: a row index, -1 when
   // empty.
   std::vector<int> cells_;
+  bool rows_are_cells_ = false;  // rows laid out in runs: no cells are kept
   SeasonMap season_blocks_{0};
   std::size_t slot_mask_ = 0;
   int hash_shift_ = 0;
@@ -121,6 +131,7 @@ class TeamLookup {
 inline int SeasonRatingRows::row(int team) const {
   if (team < 0 || team > max_team_) return -1;
   if (cells_ != nullptr) return cells_[team];
+  if (first_row_ >= 0) return static_cast<int>(first_row_ + team);
   return pairs_ != nullptr ? pairs_->pair_row(season_, team) : -1;
 }
 

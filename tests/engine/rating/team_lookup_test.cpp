@@ -71,6 +71,41 @@ TEST(TeamLookup, EveryStorageGivesTheFirstUsableRow) {
   }
 }
 
+// Rows laid out season by season with every team in order need no cells;
+// layouts that come close but break the pattern somewhere must still find
+// the first usable row of every pair.
+TEST(TeamLookup, RowsLaidOutInRunsAndNearMisses) {
+  struct Layout {
+    const char* name;
+    std::vector<int> seasons, teams;
+  };
+  const int na = kNaInteger;
+  const std::vector<Layout> layouts{
+      {"runs by one", {4, 4, 4, 5, 5, 5, 6, 6, 6}, {0, 1, 2, 0, 1, 2, 0, 1, 2}},
+      {"one run", {9, 9, 9, 9}, {0, 1, 2, 3}},
+      {"descending runs", {6, 6, 2, 2, 4, 4}, {0, 1, 0, 1, 0, 1}},
+      {"a gap between seasons", {1, 1, 3, 3}, {0, 1, 0, 1}},
+      {"a season in two runs", {1, 1, 2, 2, 1, 1, 3, 3}, {0, 1, 0, 1, 0, 1, 0, 1}},
+      {"teams out of order", {1, 1, 2, 2}, {0, 1, 1, 0}},
+      {"a short last run", {1, 1, 2, 2, 3}, {0, 1, 0, 1, 0}},
+      {"a last run of another season", {1, 1, 1, 2, 2, 3}, {0, 1, 2, 0, 1, 0}},
+      {"runs of two lengths", {1, 1, 2, 2, 2, 2}, {0, 1, 0, 1, 2, 3}},
+      {"an NA season", {1, 1, na, na}, {0, 1, 0, 1}},
+      {"a negative team", {1, 1, 2, 2}, {0, 1, -1, 1}},
+      {"teams from one", {1, 1, 2, 2}, {1, 2, 1, 2}},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    Rows rows{layout.seasons, layout.teams};
+    std::vector<int> seasons{na};
+    for (int season = 0; season <= 10; ++season) seasons.push_back(season);
+    for (Storage storage : kForcedStorages) {
+      expect_first_rows(rows, TeamLookup(rows.seasons, rows.teams, storage), seasons,
+                        {-1, 0, 1, 2, 3, 4});
+    }
+  }
+}
+
 // Many seasons share each stretch of pair slots, so entries are pushed past
 // their home slot, often into the slot where an absent team of the same
 // season would start its search. Left to itself the lookup gives these
