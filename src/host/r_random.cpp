@@ -12,4 +12,8 @@ int RRandom::uniform_index(int n) { return static_cast<int>(R_unif_index(static_
 
 double RRandom::normal() { return norm_rand(); }
 
+void RRandom::normals(std::span<double> draws) {
+  for (double& z : draws) z = norm_rand();
+}
+
 }  // namespace gridstat::host

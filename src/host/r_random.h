@@ -16,6 +16,7 @@ class RRandom final : public RandomSource {
 
   int uniform_index(int n) override;
   double normal() override;
+  void normals(std::span<double> draws) override;
 };
 
 }  // namespace gridstat::host

@@ -86,13 +86,17 @@ struct Passes {
   std::unique_ptr<double[]> expected;  // the home team's expected score p
 };
 
+bool needs_draw(int result, double d) { return result == kNaInteger && !std::isnan(d); }
+
 // Games usually come grouped by season, so a season's rows are found once
-// for each stretch of games of one season.
-void rate_games(const EloGames& games, const EloTeams& teams, const EloWeekColumns& out,
-                Passes& passes) {
+// for each stretch of games of one season. Returns the number of games that
+// need a draw.
+std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloWeekColumns& out,
+                       Passes& passes) {
   const TeamLookup lookup(teams.season, teams.team);
   SeasonRatingRows rows = lookup.season(kNaInteger);
   int season = kNaInteger;
+  std::size_t draws = 0;
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     if (games.season[i] != season) {
       season = games.season[i];
@@ -103,18 +107,19 @@ void rate_games(const EloGames& games, const EloTeams& teams, const EloWeekColum
     out.away_elo[i] = rating(teams, passes.away_rows[i]);
     out.home_elo[i] = rating(teams, passes.home_rows[i]);
     passes.gap[i] = rating_difference(games, i, out.home_elo[i], out.away_elo[i]);
+    draws += needs_draw(games.result[i], passes.gap[i]);
   }
+  return draws;
 }
 
-// The draws form one long dependent chain inside the generator. The power
-// of each game is independent of it and overlaps with it; the rest of the
-// arithmetic overlaps better in loops of its own.
+// The games that need a draw take them in order from `draws`.
 void play_games(const EloGames& games, const EloWeekColumns& out, Passes& passes,
-                RandomSource& random) {
+                std::span<const double> draws) {
+  std::size_t next = 0;
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
-    const bool simulate = games.result[i] == kNaInteger && !std::isnan(d);
-    out.result[i] = simulate ? drawn_margin(random.normal(), d) : games.result[i];
+    const int given = games.result[i];
+    out.result[i] = needs_draw(given, d) ? drawn_margin(draws[next++], d) : given;
     passes.expected[i] = expected_home_score(d);
   }
 }
@@ -143,13 +148,17 @@ void settle_games(const EloTeams& teams, const EloWeekColumns& out, Passes& pass
 
 }  // namespace
 
-// The week runs in passes over all games instead of game by game, so that the
-// independent arithmetic of each pass is not held up by the generator.
+// The week runs in passes over all games instead of game by game, and the
+// draws are taken all at once before the games are played: the generator
+// is one long dependent chain, and the independent arithmetic of each pass
+// runs faster without it in between.
 void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
                        const EloWeekColumns& out) {
   Passes passes(games.season.size());
-  rate_games(games, teams, out, passes);
-  play_games(games, out, passes, random);
+  const std::size_t count = rate_games(games, teams, out, passes);
+  const auto draws = std::make_unique_for_overwrite<double[]>(count);
+  random.normals({draws.get(), count});
+  play_games(games, out, passes, {draws.get(), count});
   settle_games(teams, out, passes);
 }
 

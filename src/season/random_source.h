@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 namespace gridstat {
 
 // Every random draw of the engine goes through this interface, so that the
@@ -11,6 +13,11 @@ class RandomSource {
   virtual int uniform_index(int n) = 0;
   // A draw from the standard normal distribution.
   virtual double normal() = 0;
+  // One normal draw for every element, in order: the same draws as calling
+  // normal() that many times, without a call through the interface each.
+  virtual void normals(std::span<double> draws) {
+    for (double& z : draws) z = normal();
+  }
 };
 
 }  // namespace gridstat
