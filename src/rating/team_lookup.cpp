@@ -118,15 +118,7 @@ TeamLookup::Storage TeamLookup::choose(Storage forced, const Bounds& bounds) {
     rows_are_cells_ = bounds.in_runs && bounds.runs_by_one;
     return Storage::kTable;
   }
-  // Seasons numbered in the order of the rows, so that games in that order
-  // walk the blocks forwards.
-  season_blocks_ = SeasonMap(bounds.season_runs);
-  int previous = kNaInteger;
-  for (std::size_t i = 0; i < seasons_.size(); ++i) {
-    if (!usable(seasons_[i], teams_[i]) || seasons_[i] == previous) continue;
-    previous = seasons_[i];
-    season_blocks_.add(previous);
-  }
+  number_seasons(bounds);
   const std::int64_t block_cells = std::int64_t{season_blocks_.size()} * stride();
   if (forced == Storage::kSeasonMap || block_cells <= bound) {
     // A season in two runs would need its cells.
@@ -136,6 +128,26 @@ TeamLookup::Storage TeamLookup::choose(Storage forced, const Bounds& bounds) {
   }
   season_blocks_ = SeasonMap(0);
   return Storage::kPairMap;
+}
+
+// Seasons are numbered in the order of the rows, so that games in that order
+// walk the blocks forwards; rows laid out in runs are numbered a run at a
+// time.
+void TeamLookup::number_seasons(const Bounds& bounds) {
+  season_blocks_ = SeasonMap(bounds.season_runs);
+  if (bounds.in_runs) {
+    const std::size_t length = seasons_.size() / bounds.season_runs;
+    for (std::size_t start = 0; start < seasons_.size(); start += length) {
+      season_blocks_.add(seasons_[start]);
+    }
+    return;
+  }
+  int previous = kNaInteger;
+  for (std::size_t i = 0; i < seasons_.size(); ++i) {
+    if (!usable(seasons_[i], teams_[i]) || seasons_[i] == previous) continue;
+    previous = seasons_[i];
+    season_blocks_.add(previous);
+  }
 }
 
 // Rows are registered from the last to the first, so the first row of a pair

@@ -109,6 +109,7 @@ class TeamLookup {
   }
 
   Storage choose(Storage forced, const Bounds& bounds);
+  void number_seasons(const Bounds& bounds);
   void build_table();
   void build_blocks();
   void build_pairs(std::size_t usable_rows);
