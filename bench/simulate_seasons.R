@@ -23,47 +23,42 @@ ratings <- data.frame(team = league$team, elo = 1500 + 8 * ((league$team * 11) %
 cat(sprintf("schedule: %d games in %d weeks; %d seasons; median of %d runs\n",
             nrow(schedule), length(unique(schedule$week)), n_sims, runs))
 
-# Median seconds of the runs, and the result (the same every run).
-timed <- function(chunk_size) {
+# Median seconds of the runs, and the result (the same every run). With
+# `profile`, also the share of the time inside the routines: they are called
+# from three small functions that do nothing else, so the profiler's own time
+# of those functions is the time inside them, out of the time inside
+# simulate_seasons (the timing's own garbage collection left out).
+routines <- sprintf("\"%s\"", c("play_games", "rank_seasons", "draft_seasons"))
+timed <- function(chunk_size, profile = FALSE) {
   seconds <- numeric(runs)
+  if (profile) Rprof(samples <- tempfile(), interval = 0.005)
   for (run in seq_len(runs)) {
     set.seed(1)
     seconds[[run]] <- system.time(
       result <- simulate_seasons(schedule, league, ratings, n_sims, chunk_size = chunk_size)
     )[["elapsed"]]
   }
-  list(seconds = stats::median(seconds), result = result)
-}
-
-# The routines are called from three small functions that do nothing else,
-# so the profiler's own time of those functions is the time inside them; the
-# whole is the time inside simulate_seasons, the profiled loop's own work
-# left out.
-routines <- c("play_games", "rank_seasons", "draft_seasons")
-inside_share <- function(chunk_size) {
-  profile <- tempfile()
-  Rprof(profile, interval = 0.005)
-  for (run in seq_len(runs)) {
-    set.seed(1)
-    simulate_seasons(schedule, league, ratings, n_sims, chunk_size = chunk_size)
+  inside <- NA
+  if (profile) {
+    Rprof(NULL)
+    times <- summaryRprof(samples)
+    inside <- sum(times$by.self[routines, "self.time"], na.rm = TRUE) /
+      times$by.total["\"simulate_seasons\"", "total.time"]
   }
-  Rprof(NULL)
-  times <- summaryRprof(profile)
-  inside <- sum(times$by.self[sprintf("\"%s\"", routines), "self.time"], na.rm = TRUE)
-  inside / times$by.total["\"simulate_seasons\"", "total.time"]
+  list(seconds = stats::median(seconds), inside = inside, result = result)
 }
 
 set.seed(1)
 invisible(simulate_seasons(schedule, league, ratings, 100))  # loads everything once
 chunk_sizes <- unique(c(1000L, as.integer(ceiling(n_sims / workers))))
-sequential <- lapply(chunk_sizes, timed)
+sequential <- lapply(chunk_sizes, timed, profile = TRUE)
 names(sequential) <- chunk_sizes
 for (chunk_size in chunk_sizes) {
-  inside <- inside_share(chunk_size)
-  seconds <- sequential[[as.character(chunk_size)]]$seconds
+  run <- sequential[[as.character(chunk_size)]]
   cat(sprintf(paste("sequential, chunks of %d: %.3f s (%.0f seasons per second);",
                     "%.0f%% inside the routines, %.0f%% in R\n"),
-              chunk_size, seconds, n_sims / seconds, 100 * inside, 100 * (1 - inside)))
+              chunk_size, run$seconds, n_sims / run$seconds, 100 * run$inside,
+              100 * (1 - run$inside)))
 }
 
 # Socket workers are timed with R's default socket options and with
