@@ -103,65 +103,77 @@ chunk_games <- function(season, playoffs, setup, chunk) {
 
 # The bracket of every season and conference of the chunk. A bracket row is
 # one conference of one season: row 2s - 1 conference 0 and row 2s
-# conference 1 of season s; its columns are seeds 1..seeds. Teams carry the
-# rating routine's 1-based ids here.
+# conference 1 of season s. Vectors over bracket rows hold a fixed number of
+# entries per row, row after row: `seed_team` the teams of seeds 1..seeds
+# (the rating routine's 1-based ids), `field` the seeds still playing in
+# order. Every row has the same number of teams playing in a round, so the
+# rounds are played for all rows with plain index arithmetic.
 play_playoffs <- function(table, ratings, setup, m) {
   seeds <- setup$seeds
+  rows <- 2L * m
   seeded <- which(table$conf_rank <= seeds)
   team <- table$team[seeded]
-  row <- 2L * (table$sim[seeded] - 1L) + setup$layout$team_conference[team + 1L] + 1L
-  seed_team <- matrix(NA_integer_, 2L * m, seeds)
-  seed_team[cbind(row, table$conf_rank[seeded])] <- team + 1L
-  alive <- matrix(TRUE, 2L * m, seeds)
+  row <- 2L * table$sim[seeded] - 1L + setup$layout$team_conference[team + 1L]
+  seed_team <- integer(seeds * rows)
+  seed_team[(row - 1L) * seeds + table$conf_rank[seeded]] <- team + 1L
+  byes <- seq_len(8L - seeds)
+  field <- rep.int(setdiff(seq_len(seeds), byes), rows)
   exit <- integer(32L * m)
   rounds <- vector("list", 4L)
   for (round in 1:3) {
-    playing <- alive
-    if (round == 1L) playing[, seq_len(8L - seeds)] <- FALSE
-    pairs <- pair_seeds(playing)
-    games <- list(sim = (pairs$row + 1L) %/% 2L,
-                  away = seed_team[cbind(pairs$row, pairs$away)],
-                  home = seed_team[cbind(pairs$row, pairs$home)])
+    pairs <- pair_seeds(field, rows, seeds)
+    games <- list(sim = (pairs$row + 1L) %/% 2L, away = seed_team[pairs$away],
+                  home = seed_team[pairs$home])
     played <- play_round(games, round, TRUE, ratings)
     ratings$elo <- played$elo
-    alive[cbind(pairs$row, ifelse(played$home_won, pairs$away, pairs$home))] <- FALSE
-    exit[(rep(games$sim, 2L) - 1L) * 32L + c(games$away, games$home)] <- round
+    exit[(rep.int(games$sim, 2L) - 1L) * 32L + c(games$away, games$home)] <- round
     rounds[[round]] <- played$games
+    # The winners, and in the first round the byes, stay in the field,
+    # reseeded: which() walks every row's seeds in order.
+    alive <- logical(seeds * rows)
+    alive[pairs$away + (pairs$home - pairs$away) * played$home_won] <- TRUE
+    if (round == 1L) alive[rep((seq_len(rows) - 1L) * seeds, each = length(byes)) + byes] <- TRUE
+    field <- (which(alive) - 1L) %% seeds + 1L
   }
-  final <- final_game(seed_team, alive, m)
+  final <- final_game(seed_team[(seq_len(rows) - 1L) * seeds + field], field)
   played <- play_round(final, 4L, FALSE, ratings)
-  exit[(rep(final$sim, 2L) - 1L) * 32L + c(final$away, final$home)] <- 4L
-  winner <- ifelse(played$home_won, final$home, final$away)
+  exit[(rep.int(final$sim, 2L) - 1L) * 32L + c(final$away, final$home)] <- 4L
+  winner <- final$away + (final$home - final$away) * played$home_won
   exit[(final$sim - 1L) * 32L + winner] <- 5L
   rounds[[4]] <- played$games
-  games <- bind_columns(rounds)
-  games$away <- games$away - 1L
-  games$home <- games$home - 1L
-  games$week <- max(setup$games$week) + games$type
-  list(games = games, exit = exit)
+  list(games = if (setup$keep_games) playoff_games(rounds, setup), exit = exit)
 }
 
 # Pairs of one round: in every bracket row the best seed still playing
 # against the worst, the second best against the second worst, and so on.
-# Every row has the same even number of teams playing.
-pair_seeds <- function(playing) {
-  n <- sum(playing[1L, ])
-  seeds <- matrix((which(t(playing)) - 1L) %% ncol(playing) + 1L, nrow = n)
+# `home` and `away` are places in the vectors of seeds per bracket row.
+pair_seeds <- function(field, rows, seeds) {
+  n <- length(field) %/% rows
   half <- n %/% 2L
-  list(row = rep(seq_len(nrow(playing)), each = half),
-       home = as.vector(seeds[seq_len(half), , drop = FALSE]),
-       away = as.vector(seeds[rev(seq_len(half) + half), , drop = FALSE]))
+  row <- rep(seq_len(rows), each = half)
+  at <- (row - 1L) * n + seq_len(half)
+  start <- (row - 1L) * seeds
+  list(row = row, home = start + field[at], away = start + field[at + n + 1L - 2L * seq_len(half)])
 }
 
-# The conference winners of every season: the better seed is listed at home,
+# The conference winners of every season, given for every bracket row its
+# winner and the winner's seed: the better seed is listed at home,
 # conference 0 when the seeds are equal.
-final_game <- function(seed_team, alive, m) {
-  seed <- (which(t(alive)) - 1L) %% ncol(alive) + 1L
-  winner <- seed_team[cbind(seq_len(2L * m), seed)]
-  first <- seq.int(1L, 2L * m, by = 2L)
+final_game <- function(winner, seed) {
+  first <- seq.int(1L, length(winner), by = 2L)
   first_home <- seed[first] <= seed[first + 1L]
-  list(sim = seq_len(m), home = ifelse(first_home, winner[first], winner[first + 1L]),
-       away = ifelse(first_home, winner[first + 1L], winner[first]))
+  home <- ifelse(first_home, winner[first], winner[first + 1L])
+  list(sim = seq_along(first), home = home, away = winner[first] + winner[first + 1L] - home)
+}
+
+# The playoff games of the chunk, engine team ids; a round's week follows the
+# last week of the regular season.
+playoff_games <- function(rounds, setup) {
+  games <- bind_columns(rounds)
+  games$away <- games$away - 1L
+  games$home <- games$home - 1L
+  games$week <- max(setup$games$week) + games$type
+  games
 }
 
 # A playoff round played from the current ratings; a margin of 0 goes to

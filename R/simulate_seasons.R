@@ -22,7 +22,13 @@
 #' results are reproducible with [set.seed()]. When the package future.apply
 #' is installed and a [future::plan()] other than sequential is set, the
 #' chunks run on the plan's workers; for a given seed and `chunk_size` the
-#' results are the same with any plan.
+#' results are the same with any plan. Every chunk's standings come back from
+#' its worker whole, some 4 MB per thousand seasons, so on a few local
+#' workers the copying takes a good share of the time. With socket workers
+#' (future's multisession and cluster plans), `options(socketOptions =
+#' "no-delay")` set before the plan starts its workers stops the connections
+#' from holding back small messages, which otherwise adds some 40 ms to every
+#' batch of chunks on Linux.
 #'
 #' @inheritParams standings
 #' @param schedule A data frame with one row per regular-season game: `week`,
