@@ -26,7 +26,8 @@ simulate_chunk <- function(chunk, setup) {
   table$draft_rank <- picks$draft_rank
   table$draft_label <- picks$draft_label
   table$sim <- table$sim + chunk$first - 1L
-  part <- list(rows = table, counts = chunk_counts(table, setup$seeds))
+  part <- list(counts = chunk_counts(table, setup$seeds))
+  if (setup$keep_standings) part$rows <- table
   if (setup$keep_games) part$games <- chunk_games(season, playoffs$games, setup, chunk)
   part
 }

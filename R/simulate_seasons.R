@@ -41,10 +41,15 @@
 #' @param seeds Playoff teams per conference, 5 to 8.
 #' @param chunk_size Seasons simulated in one piece of work.
 #' @param progress Whether to show a progress bar, one step per chunk.
+#' @param keep_standings Whether to return the standings of every simulated
+#'   season. Without them only the summary comes back (and the games, with
+#'   `keep_games`): far less memory for many seasons, and on workers far less
+#'   to send back.
 #' @param keep_games Whether to return every simulated game as well.
 #' @return A list with
 #'   \describe{
-#'     \item{`standings`}{the standings of every simulated season, as
+#'     \item{`standings`}{(with `keep_standings = TRUE`) the standings of
+#'       every simulated season, as
 #'       [standings()] gives them, with `conf_rank` over all 16 places of the
 #'       conference (the first `seeds` are the playoff seeds); simulated games
 #'       carry margins only, so `pf` and `pa` count 3 points per game and
@@ -72,13 +77,15 @@
 #' @export
 simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth = 3,
                              chunk_size = 1000, progress = interactive(),
-                             keep_games = FALSE) {
+                             keep_standings = TRUE, keep_games = FALSE) {
   n_sims <- whole_number(n_sims, "n_sims", 1)
   chunk_size <- whole_number(chunk_size, "chunk_size", 1)
   flag(progress, "progress")
+  flag(keep_standings, "keep_standings")
   flag(keep_games, "keep_games")
   setup <- season_setup(schedule, league, ratings, whole_number(seeds, "seeds", 5, 8),
                         whole_number(depth, "depth", 0, 3), keep_games)
+  setup$keep_standings <- keep_standings
   first <- seq.int(1L, n_sims, by = chunk_size)
   chunks <- lapply(seq_along(first), function(k) {
     list(first = first[[k]], count = min(chunk_size, n_sims - first[[k]] + 1L))
@@ -88,9 +95,11 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   streams <- chunk_streams(length(chunks))
   parts <- run_chunks(chunks, setup, streams, progress)
   counts <- Reduce(function(total, part) Map(`+`, total, part), lapply(parts, `[[`, "counts"))
-  result <- list(standings = standings_frame(bind_columns(lapply(parts, `[[`, "rows")),
-                                             setup$layout),
-                 summary = season_summary(counts, setup$layout, n_sims, setup$seeds))
+  result <- list()
+  if (keep_standings) {
+    result$standings <- standings_frame(bind_columns(lapply(parts, `[[`, "rows")), setup$layout)
+  }
+  result$summary <- season_summary(counts, setup$layout, n_sims, setup$seeds)
   if (keep_games) result$games <- games_frame(bind_columns(lapply(parts, `[[`, "games")),
                                                setup$layout)
   result

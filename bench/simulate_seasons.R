@@ -29,13 +29,14 @@ cat(sprintf("schedule: %d games in %d weeks; %d seasons; median of %d runs\n",
 # of those functions is the time inside them, out of the time inside
 # simulate_seasons (the timing's own garbage collection left out).
 routines <- sprintf("\"%s\"", c("play_games", "rank_seasons", "draft_seasons"))
-timed <- function(chunk_size, profile = FALSE) {
+timed <- function(chunk_size, profile = FALSE, keep_standings = TRUE) {
   seconds <- numeric(runs)
   if (profile) Rprof(samples <- tempfile(), interval = 0.005)
   for (run in seq_len(runs)) {
     set.seed(1)
     seconds[[run]] <- system.time(
-      result <- simulate_seasons(schedule, league, ratings, n_sims, chunk_size = chunk_size)
+      result <- simulate_seasons(schedule, league, ratings, n_sims, chunk_size = chunk_size,
+                                 keep_standings = keep_standings)
     )[["elapsed"]]
   }
   inside <- NA
@@ -51,30 +52,35 @@ timed <- function(chunk_size, profile = FALSE) {
 set.seed(1)
 invisible(simulate_seasons(schedule, league, ratings, 100))  # loads everything once
 chunk_sizes <- unique(c(1000L, as.integer(ceiling(n_sims / workers))))
-sequential <- lapply(chunk_sizes, timed, profile = TRUE)
-names(sequential) <- chunk_sizes
-for (chunk_size in chunk_sizes) {
-  run <- sequential[[as.character(chunk_size)]]
-  cat(sprintf(paste("sequential, chunks of %d: %.3f s (%.0f seasons per second);",
-                    "%.0f%% inside the routines, %.0f%% in R\n"),
-              chunk_size, run$seconds, n_sims / run$seconds, 100 * run$inside,
-              100 * (1 - run$inside)))
+# The sequential runs, with the standings of every season and with the
+# summary alone.
+sequential <- list()
+for (keep in c(TRUE, FALSE)) {
+  for (chunk_size in chunk_sizes) {
+    run <- timed(chunk_size, profile = TRUE, keep_standings = keep)
+    sequential[[paste(keep, chunk_size)]] <- run
+    cat(sprintf(paste("sequential, %s, chunks of %d: %.3f s (%.0f seasons per second);",
+                      "%.0f%% inside the routines, %.0f%% in R\n"),
+                if (keep) "standings kept" else "summary only", chunk_size, run$seconds,
+                n_sims / run$seconds, 100 * run$inside, 100 * (1 - run$inside)))
+  }
 }
 
 # Socket workers are timed with R's default socket options and with
 # "no-delay", which sends each message at once instead of holding back a
 # small one until the previous one is acknowledged (a wait of about 40 ms a
 # message on Linux); the option has to be set before the workers start.
-parallel_runs <- function(socket_options) {
+parallel_runs <- function(socket_options, keep) {
   options(socketOptions = socket_options)
   for (n in workers) {
     future::plan(future::multisession, workers = n)
     invisible(simulate_seasons(schedule, league, ratings, 100))  # starts the workers
     for (chunk_size in c(1000L, as.integer(ceiling(n_sims / n)))) {
-      base <- sequential[[as.character(chunk_size)]]
-      run <- timed(chunk_size)
-      cat(sprintf("%d workers, chunks of %d, socket options %s: %.3f s, speed-up %.2f, %s\n",
-                  n, chunk_size, if (is.null(socket_options)) "default" else socket_options,
+      base <- sequential[[paste(keep, chunk_size)]]
+      run <- timed(chunk_size, keep_standings = keep)
+      cat(sprintf("%d workers, %s, chunks of %d, socket options %s: %.3f s, speed-up %.2f, %s\n",
+                  n, if (keep) "standings kept" else "summary only", chunk_size,
+                  if (is.null(socket_options)) "default" else socket_options,
                   run$seconds, base$seconds / run$seconds,
                   if (identical(run$result, base$result)) "same results" else "RESULTS DIFFER"))
     }
@@ -84,8 +90,10 @@ parallel_runs <- function(socket_options) {
 
 if (requireNamespace("future.apply", quietly = TRUE)) {
   default_options <- getOption("socketOptions")
-  parallel_runs(default_options)
-  parallel_runs("no-delay")
+  for (keep in c(TRUE, FALSE)) {
+    parallel_runs(default_options, keep)
+    parallel_runs("no-delay", keep)
+  }
   options(socketOptions = default_options)
 } else {
   cat("future.apply is not installed: no parallel figures\n")

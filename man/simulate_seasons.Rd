@@ -13,6 +13,7 @@ simulate_seasons(
   depth = 3,
   chunk_size = 1000,
   progress = interactive(),
+  keep_standings = TRUE,
   keep_games = FALSE
 )
 }
@@ -39,12 +40,18 @@ the record steps, 2 adds strength of victory and schedule, 3 every step.}
 
 \item{progress}{Whether to show a progress bar, one step per chunk.}
 
+\item{keep_standings}{Whether to return the standings of every simulated
+season. Without them only the summary comes back (and the games, with
+`keep_games`): far less memory for many seasons, and on workers far less
+to send back.}
+
 \item{keep_games}{Whether to return every simulated game as well.}
 }
 \value{
 A list with
   \describe{
-    \item{`standings`}{the standings of every simulated season, as
+    \item{`standings`}{(with `keep_standings = TRUE`) the standings of
+      every simulated season, as
       [standings()] gives them, with `conf_rank` over all 16 places of the
       conference (the first `seeds` are the playoff seeds); simulated games
       carry margins only, so `pf` and `pa` count 3 points per game and

@@ -193,6 +193,21 @@ test_that("the summary is the share of seasons in the standings, whatever the ch
   }
 })
 
+test_that("without the standings the same seasons give the same summary and games", {
+  schedule <- season_schedule(open_from = 9)
+  set.seed(12)
+  full <- simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 9,
+                           chunk_size = 4, keep_games = TRUE)
+  set.seed(12)
+  lean <- simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 9,
+                           chunk_size = 4, keep_standings = FALSE, keep_games = TRUE)
+  expect_named(lean, c("summary", "games"))
+  expect_identical(lean$summary, full$summary)
+  expect_identical(lean$games, full$games)
+  expect_error(simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 2,
+                                keep_standings = NA), "keep_standings")
+})
+
 test_that("teams named by strings come back by name with the same odds", {
   schedule <- season_schedule(open_from = 12)
   set.seed(30)
