@@ -54,7 +54,8 @@ SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home
     throw EngineError("Inputs must have the same length");
   }
 
-  // The engine writes the week straight into the R vectors of the answer.
+  // The engine writes the week straight into the R vectors of the answer,
+  // a missing rating as R's NA.
   const auto result_column = new_integers(n);
   const auto elo_column = new_doubles(teams.elo.size());
   const auto away_column = new_doubles(n);
@@ -64,10 +65,8 @@ SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home
     RRandom random;
     simulate_elo_week(
         games, teams, random,
-        {result_column.values, elo_column.values, away_column.values, home_column.values});
+        {result_column.values, elo_column.values, away_column.values, home_column.values, NA_REAL});
   }
-  mark_missing_doubles(away_column.values);
-  mark_missing_doubles(home_column.values);
   return result_list({{"result", result_column.vector},
                       {"elo", elo_column.vector},
                       {"away_elo", away_column.vector},

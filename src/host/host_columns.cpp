@@ -1,6 +1,5 @@
 #include "host/host_columns.h"
 
-#include <cmath>
 #include <cstring>
 
 #include "host/call_frame.h"
@@ -100,12 +99,6 @@ OutputColumn<int> new_integers(std::size_t n) {
 OutputColumn<double> new_doubles(std::size_t n) {
   cpp11::sexp out(cpp11::safe[Rf_allocVector](REALSXP, static_cast<R_xlen_t>(n)));
   return {out, std::span<double>(REAL(out), n)};
-}
-
-void mark_missing_doubles(std::span<double> values) {
-  for (double& value : values) {
-    if (std::isnan(value)) value = NA_REAL;
-  }
 }
 
 cpp11::sexp result_list(std::span<const NamedColumn> columns) {

@@ -43,9 +43,6 @@ struct OutputColumn {
 OutputColumn<int> new_integers(std::size_t n);
 OutputColumn<double> new_doubles(std::size_t n);
 
-// Turns every NaN an engine wrote into R's NA.
-void mark_missing_doubles(std::span<double> values);
-
 using NamedColumn = std::pair<const char*, cpp11::sexp>;
 
 // A plain R list of named columns in the given order.

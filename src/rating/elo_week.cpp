@@ -104,9 +104,11 @@ std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloWe
     }
     passes.away_rows[i] = rows.row(games.away[i]);
     passes.home_rows[i] = rows.row(games.home[i]);
-    out.away_elo[i] = rating(teams, passes.away_rows[i]);
-    out.home_elo[i] = rating(teams, passes.home_rows[i]);
-    passes.gap[i] = rating_difference(games, i, out.home_elo[i], out.away_elo[i]);
+    const double away = rating(teams, passes.away_rows[i]);
+    const double home = rating(teams, passes.home_rows[i]);
+    out.away_elo[i] = std::isnan(away) ? out.missing_rating : away;
+    out.home_elo[i] = std::isnan(home) ? out.missing_rating : home;
+    passes.gap[i] = rating_difference(games, i, home, away);
     draws += needs_draw(games.result[i], passes.gap[i]);
   }
   return draws;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -36,12 +37,15 @@ struct EloWeek {
 };
 
 // The same four columns as caller-owned storage of the right lengths, so that
-// a host can have the week written straight into its own vectors.
+// a host can have the week written straight into its own vectors. A rating
+// that is missing, or NaN, is written to away_elo and home_elo as
+// `missing_rating`: a NaN of the host's choosing, such as its own NA.
 struct EloWeekColumns {
   std::span<int> result;
   std::span<double> elo;
   std::span<double> away_elo;
   std::span<double> home_elo;
+  double missing_rating = std::numeric_limits<double>::quiet_NaN();
 };
 
 // Plays one week: every game without a result whose ratings are known gets a

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <vector>
 
@@ -263,6 +265,29 @@ TEST(SimulateEloWeek, SparseSeasonsPlayLikeCompactOnes) {
   EXPECT_EQ(x.home_elo, y.home_elo);
   EXPECT_EQ(a.used(), b.used());
   EXPECT_GT(a.used(), 0u);
+}
+
+// Written into caller-owned columns, a rating without a row and a NaN rating
+// both come out as the caller's own NaN, found ratings as they are.
+TEST(SimulateEloWeek, MissingRatingsTakeTheCallersNaN) {
+  Week week;
+  week.rating(1, 0, NAN).rating(1, 1, 1500);
+  week.game(1, 0, 1, 3).game(1, 1, 2, 3);
+  const EloGames games{week.season,     week.away,    week.home,  week.home_adjust,
+                       week.home_field, week.amplify, week.result};
+  const EloTeams teams{week.team_season, week.team, week.elo};
+  const double marked = std::bit_cast<double>(std::uint64_t{0x7FF00000000007A2});
+  std::vector<int> result(2);
+  std::vector<double> elo(2), away(2), home(2);
+  ScriptedNormals none({});
+  simulate_elo_week(games, teams, none, {result, elo, away, home, marked});
+  const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+  EXPECT_EQ(bits(away[0]), bits(marked));
+  EXPECT_EQ(away[1], 1500);
+  EXPECT_EQ(bits(home[1]), bits(marked));
+  EXPECT_EQ(home[0], 1500);
+  EXPECT_TRUE(std::isnan(elo[0]));
+  EXPECT_EQ(elo[1], 1500);
 }
 
 // Rows are found per stretch of games of one season; games that hop between
