@@ -13,18 +13,6 @@ namespace gridstat {
 // game not yet played in the results.
 inline constexpr int kNaInteger = std::numeric_limits<int>::min();
 
-// Finds the rating row of a (season, team) pair. Of several rows for the same
-// pair the first one counts; rows with an NA season or a negative team are
-// never found. The row columns are viewed, not copied, and must outlive the
-// lookup.
-//
-// Compact seasons and team ids get a direct table. When that table would be
-// much larger than the rows themselves, a hash map takes over: a map from
-// each season to a block of cells for its teams while those blocks stay
-// within the same bound (seasons spread apart, each with a compact range of
-// teams), otherwise a map keyed by the pair (huge team ids). All three
-// answer every query alike; the storage can be forced so that they can be
-// compared.
 class TeamLookup;
 
 // The rating rows of one season, found once for all the games of the
@@ -44,6 +32,20 @@ class SeasonRatingRows {
   int max_team_ = -1;
 };
 
+// Finds the rating row of a (season, team) pair. Of several rows for the same
+// pair the first one counts; rows with an NA season or a negative team are
+// never found. The row columns are viewed, not copied, and must outlive the
+// lookup.
+//
+// Compact seasons and team ids get a direct table. When that table would be
+// much larger than the rows themselves, a hash map takes over: a map from
+// each season to a block of cells for its teams while those blocks stay
+// within the same bound (seasons spread apart, each with a compact range of
+// teams), otherwise a map keyed by the pair (huge team ids). All three
+// answer every query alike; the storage can be forced so that they can be
+// compared. Rows laid out season by season, each season's teams 0, 1, 2, ...
+// in order, need no cells in the table or the season map: a pair's row
+// follows from the place of its season.
 class TeamLookup {
  public:
   enum class Storage { kAutomatic, kTable, kSeasonMap, kPairMap };
