@@ -40,7 +40,8 @@ elapsed <- function(f) {
 }
 
 # The machine may be shared, so each call of the routine is timed right after
-# an rnorm() of the same size, and the ratio is the median over the pairs.
+# an rnorm() of the same size, and the ratio is the median over the pairs;
+# the ratio of the fastest calls of each is printed too.
 time_against_rnorm <- function(f) {
   f()
   pairs <- vapply(seq_len(reps), function(i) c(elapsed(function() rnorm(n_games)), elapsed(f)),
@@ -60,13 +61,13 @@ stopifnot(identical(run_week(sparse), on_table))
 set.seed(3)
 cat(sprintf("%d games, %d rating rows, %d calls per path (median, min in brackets)\n", n_games,
             length(week$elo), reps))
-cat(sprintf("%-20s %18s %18s %16s %16s %8s\n", "", "routine ms", "rnorm ms", "games/s",
-            "rnorm draws/s", "x rnorm"))
+cat(sprintf("%-20s %18s %18s %16s %16s %8s %12s\n", "", "routine ms", "rnorm ms", "games/s",
+            "rnorm draws/s", "x rnorm", "x rnorm, min"))
 for (path in c("table", "hash map")) {
   args <- if (path == "table") week else sparse
   t <- time_against_rnorm(function() run_week(args))
-  cat(sprintf("%-20s %9.2f [%6.2f] %9.2f [%6.2f] %16.0f %16.0f %8.2f\n",
+  cat(sprintf("%-20s %9.2f [%6.2f] %9.2f [%6.2f] %16.0f %16.0f %8.2f %12.2f\n",
               paste("elo week,", path), 1000 * median(t$routine), 1000 * min(t$routine),
               1000 * median(t$rnorm), 1000 * min(t$rnorm), n_games / median(t$routine),
-              n_games / median(t$rnorm), t$ratio))
+              n_games / median(t$rnorm), t$ratio, min(t$routine) / min(t$rnorm)))
 }
