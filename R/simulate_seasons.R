@@ -23,12 +23,17 @@
 #' is installed and a [future::plan()] other than sequential is set, the
 #' chunks run on the plan's workers; for a given seed and `chunk_size` the
 #' results are the same with any plan. Every chunk's standings come back from
-#' its worker whole, some 4 MB per thousand seasons, so on a few local
-#' workers the copying takes a good share of the time. With socket workers
-#' (future's multisession and cluster plans), `options(socketOptions =
-#' "no-delay")` set before the plan starts its workers stops the connections
-#' from holding back small messages, which otherwise adds some 40 ms to every
-#' batch of chunks on Linux.
+#' its worker whole, some 2.3 MB per thousand seasons with their columns sent
+#' in the smallest type that holds them, so on a few local workers the
+#' copying takes a good share of the time; `keep_standings = FALSE` avoids
+#' it. With socket workers (future's multisession and cluster plans),
+#' `options(socketOptions = "no-delay")` set before the plan starts its
+#' workers stops the connections from holding back small messages, which
+#' otherwise adds some 40 ms to every batch of chunks on Linux. A cluster
+#' plan given its own cluster collects garbage on the workers after every
+#' batch unless it is set with `gc = FALSE`, as in `future::plan(
+#' future::cluster, workers = cl, gc = FALSE)`; on a local machine that costs
+#' more than the seasons of a short run.
 #'
 #' @inheritParams standings
 #' @param schedule A data frame with one row per regular-season game: `week`,
@@ -76,7 +81,7 @@
 #'                   c("team", "mean_wins", "p_playoffs", "p_champion")])
 #' @export
 simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth = 3,
-                             chunk_size = 1000, progress = interactive(),
+                             chunk_size = 250, progress = interactive(),
                              keep_standings = TRUE, keep_games = FALSE) {
   n_sims <- whole_number(n_sims, "n_sims", 1)
   chunk_size <- whole_number(chunk_size, "chunk_size", 1)
@@ -211,7 +216,7 @@ run_on_workers <- function(chunks, setup, streams, tick, progress) {
   parts <- vector("list", length(chunks))
   for (from in seq.int(1L, length(chunks), by = batch)) {
     k <- from:min(length(chunks), from + batch - 1L)
-    parts[k] <- future.apply::future_lapply(chunks[k], simulate_chunk, setup = setup,
+    parts[k] <- future.apply::future_lapply(chunks[k], simulate_chunk_remote, setup = setup,
                                             future.seed = streams[k],
                                             future.globals = FALSE,
                                             future.packages = "gridstat")
@@ -220,12 +225,42 @@ run_on_workers <- function(chunks, setup, streams, tick, progress) {
   parts
 }
 
-# Columns of several parts of one table, concatenated.
+# A chunk run on a worker sends its tables back narrowed: a socket takes
+# time in proportion to the bytes, and most columns hold small whole numbers.
+simulate_chunk_remote <- function(chunk, setup) {
+  part <- simulate_chunk(chunk, setup)
+  for (table in intersect(c("rows", "games"), names(part))) {
+    part[[table]] <- narrow_columns(part[[table]])
+  }
+  part
+}
+
+# Each column in the smallest of raw, integer and double that holds every
+# value exactly, its own type kept in attribute "types" for bind_columns.
+narrow_columns <- function(columns) {
+  narrowed <- lapply(columns, function(x) {
+    if (anyNA(x)) return(x)
+    if (is.double(x) && all(abs(x) <= .Machine$integer.max) && all(x == trunc(x))) {
+      x <- as.integer(x)
+    }
+    # With 0 in the range an empty column narrows too.
+    if (is.integer(x) && all(range(x, 0L) %in% 0:255)) x <- as.raw(x)
+    x
+  })
+  attributes(narrowed) <- c(attributes(columns), list(types = vapply(columns, typeof, "")))
+  narrowed
+}
+
+# Columns of several parts of one table, concatenated, in their own types
+# again where the parts were narrowed.
 bind_columns <- function(parts) {
   columns <- names(parts[[1]])
-  stats::setNames(lapply(columns, function(column) {
+  bound <- stats::setNames(lapply(columns, function(column) {
     unlist(lapply(parts, `[[`, column), use.names = FALSE)
   }), columns)
+  types <- attr(parts[[1]], "types")
+  if (is.null(types)) return(bound)
+  Map(`storage.mode<-`, bound, types)
 }
 
 games_frame <- function(games, layout) {

@@ -11,7 +11,7 @@ simulate_seasons(
   n_sims,
   seeds = 7,
   depth = 3,
-  chunk_size = 1000,
+  chunk_size = 250,
   progress = interactive(),
   keep_standings = TRUE,
   keep_games = FALSE
@@ -92,12 +92,17 @@ results are reproducible with [set.seed()]. When the package future.apply
 is installed and a [future::plan()] other than sequential is set, the
 chunks run on the plan's workers; for a given seed and `chunk_size` the
 results are the same with any plan. Every chunk's standings come back from
-its worker whole, some 4 MB per thousand seasons, so on a few local
-workers the copying takes a good share of the time. With socket workers
-(future's multisession and cluster plans), `options(socketOptions =
-"no-delay")` set before the plan starts its workers stops the connections
-from holding back small messages, which otherwise adds some 40 ms to every
-batch of chunks on Linux.
+its worker whole, some 2.3 MB per thousand seasons with their columns sent
+in the smallest type that holds them, so on a few local workers the
+copying takes a good share of the time; `keep_standings = FALSE` avoids
+it. With socket workers (future's multisession and cluster plans),
+`options(socketOptions = "no-delay")` set before the plan starts its
+workers stops the connections from holding back small messages, which
+otherwise adds some 40 ms to every batch of chunks on Linux. A cluster
+plan given its own cluster collects garbage on the workers after every
+batch unless it is set with `gc = FALSE`, as in `future::plan(
+future::cluster, workers = cl, gc = FALSE)`; on a local machine that costs
+more than the seasons of a short run.
 }
 \examples{
 league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))

@@ -52,10 +52,12 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   schedule <- season_schedule(open_from = 8)
   league <- example_league()
   set.seed(7)
-  first <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  first <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8,
+                            keep_games = TRUE)
   after_first <- runif(1)
   set.seed(7)
-  again <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  again <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8,
+                            keep_games = TRUE)
   expect_identical(again, first)
   expect_identical(runif(1), after_first)
   expect_identical(RNGkind()[[1]], "Mersenne-Twister")
@@ -68,9 +70,26 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   old <- future::plan(future::multisession, workers = 2)
   on.exit(future::plan(old), add = TRUE)
   set.seed(7)
-  parallel <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
+  parallel <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8,
+                               keep_games = TRUE)
   expect_identical(parallel, first)
   expect_identical(runif(1), after_first)
+})
+
+test_that("columns narrowed for the trip from a worker come back as they were", {
+  columns <- list(small = c(0L, 7L, 255L), wide = c(-1L, 3L, 256L), missing = c(1L, NA),
+                  whole = c(-3, 0, 2e9), halves = c(0.5, 17), huge = c(3e9, 1),
+                  odd = c(NaN, Inf, -Inf), empty = integer(), flags = c(TRUE, FALSE))
+  narrowed <- gridstat:::narrow_columns(columns)
+  expect_identical(vapply(narrowed, typeof, ""),
+                   c(small = "raw", wide = "integer", missing = "integer", whole = "integer",
+                     halves = "double", huge = "double", odd = "double", empty = "raw",
+                     flags = "logical"))
+  # Another part may narrow the same column otherwise.
+  other <- list(small = 300L, wide = 1L, missing = 2L, whole = 0.5, halves = 2, huge = 4,
+                odd = 1, empty = 5L, flags = NA)
+  expect_identical(gridstat:::bind_columns(list(narrowed, gridstat:::narrow_columns(other))),
+                   Map(c, columns, other))
 })
 
 # The bracket worked out by hand from one season's seeds: byes for the top
