@@ -240,8 +240,9 @@ simulate_chunk_remote <- function(chunk, setup) {
 narrow_columns <- function(columns) {
   narrowed <- lapply(columns, function(x) {
     if (anyNA(x)) return(x)
-    if (is.double(x) && all(abs(x) <= .Machine$integer.max) && all(x == trunc(x))) {
-      x <- as.integer(x)
+    if (is.double(x) && all(abs(range(x, 0)) <= .Machine$integer.max)) {
+      whole <- as.integer(x)
+      if (all(whole == x)) x <- whole
     }
     # With 0 in the range an empty column narrows too.
     if (is.integer(x) && all(range(x, 0L) %in% 0:255)) x <- as.raw(x)
