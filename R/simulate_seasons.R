@@ -29,11 +29,12 @@
 #' it. With socket workers (future's multisession and cluster plans),
 #' `options(socketOptions = "no-delay")` set before the plan starts its
 #' workers stops the connections from holding back small messages, which
-#' otherwise adds some 40 ms to every batch of chunks on Linux. A cluster
-#' plan given its own cluster collects garbage on the workers after every
-#' batch unless it is set with `gc = FALSE`, as in `future::plan(
-#' future::cluster, workers = cl, gc = FALSE)`; on a local machine that costs
-#' more than the seasons of a short run.
+#' otherwise adds some 40 ms to a call on Linux. A cluster plan given a
+#' cluster of its own runs R's garbage collector on every worker after the
+#' worker's share of the chunks unless it is set with `gc = FALSE`, as in
+#' `future::plan(future::cluster, workers = cl, gc = FALSE)`; on a local
+#' machine that can cost more than the seasons of a short run. The progress
+#' bar moves as each chunk ends, on whichever worker.
 #'
 #' @inheritParams standings
 #' @param schedule A data frame with one row per regular-season game: `week`,
@@ -206,31 +207,34 @@ use_workers <- function() {
     !inherits(future::plan(), "sequential")
 }
 
-# With a progress bar the chunks go out in batches of one per worker, so that
-# the bar moves as batches come back; without, all at once. Each chunk keeps
-# its own stream either way. The chunk function lives in the package, which
-# every worker loads, and its only data is `setup`, so future need not search
-# its body for globals, a cost paid on every call.
+# All chunks go out at once, each with its own stream. The chunk function
+# lives in the package, which every worker loads, and its only data is
+# `setup`, so future need not search its body for globals, a cost paid on
+# every call. With a progress bar, each worker reports every chunk it ends by
+# a condition that future relays while the others still run.
 run_on_workers <- function(chunks, setup, streams, tick, progress) {
-  batch <- if (progress) max(1L, as.integer(future::nbrOfWorkers())) else length(chunks)
-  parts <- vector("list", length(chunks))
-  for (from in seq.int(1L, length(chunks), by = batch)) {
-    k <- from:min(length(chunks), from + batch - 1L)
-    parts[k] <- future.apply::future_lapply(chunks[k], simulate_chunk_remote, setup = setup,
-                                            future.seed = streams[k],
-                                            future.globals = FALSE,
-                                            future.packages = "gridstat")
-    tick(max(k))
-  }
-  parts
+  done <- 0L
+  withCallingHandlers(
+    future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup,
+                                report = progress, future.seed = streams,
+                                future.globals = FALSE, future.packages = "gridstat"),
+    gridstat_chunk_done = function(condition) {
+      done <<- done + 1L
+      tick(done)
+    }
+  )
 }
 
 # A chunk run on a worker sends its tables back narrowed: a socket takes
 # time in proportion to the bytes, and most columns hold small whole numbers.
-simulate_chunk_remote <- function(chunk, setup) {
+simulate_chunk_remote <- function(chunk, setup, report) {
   part <- simulate_chunk(chunk, setup)
   for (table in intersect(c("rows", "games"), names(part))) {
     part[[table]] <- narrow_columns(part[[table]])
+  }
+  if (report) {
+    signalCondition(structure(class = c("gridstat_chunk_done", "immediateCondition", "condition"),
+                              list(message = "chunk done", call = NULL)))
   }
   part
 }

@@ -98,11 +98,12 @@ copying takes a good share of the time; `keep_standings = FALSE` avoids
 it. With socket workers (future's multisession and cluster plans),
 `options(socketOptions = "no-delay")` set before the plan starts its
 workers stops the connections from holding back small messages, which
-otherwise adds some 40 ms to every batch of chunks on Linux. A cluster
-plan given its own cluster collects garbage on the workers after every
-batch unless it is set with `gc = FALSE`, as in `future::plan(
-future::cluster, workers = cl, gc = FALSE)`; on a local machine that costs
-more than the seasons of a short run.
+otherwise adds some 40 ms to a call on Linux. A cluster plan given a
+cluster of its own runs R's garbage collector on every worker after the
+worker's share of the chunks unless it is set with `gc = FALSE`, as in
+`future::plan(future::cluster, workers = cl, gc = FALSE)`; on a local
+machine that can cost more than the seasons of a short run. The progress
+bar moves as each chunk ends, on whichever worker.
 }
 \examples{
 league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))

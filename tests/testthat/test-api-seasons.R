@@ -76,6 +76,28 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   expect_identical(runif(1), after_first)
 })
 
+test_that("the progress bar moves once a chunk, sequential and on workers", {
+  schedule <- season_schedule(open_from = 15)
+  league <- example_league()
+  run <- function(progress) {
+    set.seed(21)
+    simulate_seasons(schedule, league, season_ratings(), n_sims = 12, chunk_size = 3,
+                     progress = progress)
+  }
+  plain <- run(FALSE)
+  steps <- function(output) regmatches(output, gregexpr("[0-9]+%", output))[[1]]
+  for (workers in c(1, 2)) {
+    if (workers > 1) {
+      skip_if_not_installed("future.apply")
+      old <- future::plan(future::multisession, workers = workers)
+      on.exit(future::plan(old), add = TRUE)
+    }
+    output <- paste(capture.output(shown <- run(TRUE)), collapse = "")
+    expect_identical(shown, plain)
+    expect_identical(unique(steps(output)), c("0%", "25%", "50%", "75%", "100%"))
+  }
+})
+
 test_that("columns narrowed for the trip from a worker come back as they were", {
   columns <- list(small = c(0L, 7L, 255L), wide = c(-1L, 3L, 256L), missing = c(1L, NA),
                   whole = c(-3, 0, 2e9), halves = c(0.5, 17), huge = c(3e9, 1),
