@@ -92,9 +92,15 @@ test_that("the progress bar moves once a chunk, sequential and on workers", {
       old <- future::plan(future::multisession, workers = workers)
       on.exit(future::plan(old), add = TRUE)
     }
-    output <- paste(capture.output(shown <- run(TRUE)), collapse = "")
+    reports <- 0L
+    output <- withCallingHandlers(
+      paste(capture.output(shown <- run(TRUE)), collapse = ""),
+      gridstat_chunk_done = function(condition) reports <<- reports + 1L
+    )
     expect_identical(shown, plain)
     expect_identical(unique(steps(output)), c("0%", "25%", "50%", "75%", "100%"))
+    # Workers report each chunk once; in the session the loop moves the bar.
+    expect_identical(reports, if (workers > 1) 4L else 0L)
   }
 })
 
