@@ -211,18 +211,25 @@ use_workers <- function() {
 # lives in the package, which every worker loads, and its only data is
 # `setup`, so future need not search its body for globals, a cost paid on
 # every call. With a progress bar, each worker reports every chunk it ends by
-# a condition that future relays while the others still run.
+# a condition that future relays while the others still run. Forked workers
+# inherit the handler, which must leave the bar to the session there; and
+# not every backend relays every report, so the bar is filled once the values
+# are in.
 run_on_workers <- function(chunks, setup, streams, tick, progress) {
+  session <- Sys.getpid()
   done <- 0L
-  withCallingHandlers(
+  parts <- withCallingHandlers(
     future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup,
                                 report = progress, future.seed = streams,
                                 future.globals = FALSE, future.packages = "gridstat"),
     gridstat_chunk_done = function(condition) {
-      done <<- done + 1L
+      if (Sys.getpid() != session) return()
+      done <<- min(done + 1L, length(chunks))
       tick(done)
     }
   )
+  tick(length(chunks))
+  parts
 }
 
 # A chunk run on a worker sends its tables back narrowed: a socket takes

@@ -86,21 +86,25 @@ test_that("the progress bar moves once a chunk, sequential and on workers", {
   }
   plain <- run(FALSE)
   steps <- function(output) regmatches(output, gregexpr("[0-9]+%", output))[[1]]
-  for (workers in c(1, 2)) {
-    if (workers > 1) {
+  # Forked workers also inherit the session's handlers.
+  plans <- list(sequential = NULL, sockets = "multisession", forks = "multicore")
+  for (plan in names(plans)) {
+    if (!is.null(plans[[plan]])) {
       skip_if_not_installed("future.apply")
-      old <- future::plan(future::multisession, workers = workers)
-      on.exit(future::plan(old), add = TRUE)
+      if (plan == "forks" && !parallelly::supportsMulticore()) next
+      strategy <- getExportedValue("future", plans[[plan]])
+      old <- future::plan(strategy, workers = 2)
     }
     reports <- 0L
     output <- withCallingHandlers(
       paste(capture.output(shown <- run(TRUE)), collapse = ""),
       gridstat_chunk_done = function(condition) reports <<- reports + 1L
     )
-    expect_identical(shown, plain)
-    expect_identical(unique(steps(output)), c("0%", "25%", "50%", "75%", "100%"))
+    if (!is.null(plans[[plan]])) future::plan(old)
+    expect_identical(shown, plain, label = plan)
+    expect_identical(steps(output), c("0%", "25%", "50%", "75%", "100%"), label = plan)
     # Workers report each chunk once; in the session the loop moves the bar.
-    expect_identical(reports, if (workers > 1) 4L else 0L)
+    expect_identical(reports, if (plan == "sequential") 0L else 4L, label = plan)
   }
 })
 
