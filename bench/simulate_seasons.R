@@ -56,7 +56,9 @@ if (requireNamespace("future.apply", quietly = TRUE)) {
   cat("future.apply is not installed: no parallel figures\n")
 }
 # A plan is set anew before every timed run, and its first call after that
-# (which sets up the workers for the plan) is left out of the timing.
+# (which sets up the workers for the plan) is left out of the timing. The
+# clusters run as future's multisession plan runs its own: without a garbage
+# collection on the workers after every call.
 use_plan <- function(plan) {
   if (inherits(plan, "cluster")) future::plan(future::cluster, workers = plan, gc = FALSE)
   else future::plan(plan)
