@@ -16,7 +16,7 @@ words <- function(tiebreak) ifelse(is.na(tiebreak), "", tiebreak)
 
 print_season <- function(name, games, league, seeds) {
   set.seed(2024)
-  t <- standings(games, league, ranking = "draft", depth = 3)
+  t <- standings(games, league, ranking = "draft", depth = 3, seeds = seeds)
   regular <- sum(games$type == 0)
   cat(sprintf("\n== %s: %d regular-season and %d playoff games, %d seeds ==\n",
               name, regular, nrow(games) - regular, seeds))

@@ -302,4 +302,18 @@ GroupSides group_sides(const Check& check, unsigned group) {
   return sides;
 }
 
+bool Check::decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
+                           Completion& fixed, std::size_t i,
+                           std::span<const signed char> tries) const {
+  const Game& game = season->remaining[i];
+  fixed[i] = tries[0];
+  const unsigned group = above | level | below;
+  if (!has_team(group, game.away) && !has_team(group, game.home)) return true;
+  for (signed char value : tries) {
+    fixed[i] = value;
+    if (exact(above, level, below, flow, nullptr, &fixed)) return true;
+  }
+  return false;
+}
+
 }  // namespace gridstat::clinching

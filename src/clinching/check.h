@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <vector>
 
 #include "clinching/answer.h"
@@ -50,6 +52,11 @@ struct Check {
   // Without an output a true answer is only a necessary condition.
   bool exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, Completion* out,
              const Completion* fixed) const;
+  // Decides open game i of `fixed` by the first of `tries` with which exact()
+  // still holds; a game of two teams outside the partition cannot change it
+  // and takes the first try unchecked. False when no try keeps it.
+  bool decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
+                      Completion& fixed, std::size_t i, std::span<const signed char> tries) const;
 
  private:
   bool involves_team(int i) const;

@@ -126,7 +126,6 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
     std::swap(order[n], order[r]);
   }
 
-  const unsigned group = above | level | below;
   Completion completion(games.size(), kFree);
   for (std::size_t g : order) {
     const Game& game = games[g];
@@ -137,15 +136,9 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
     const std::array<signed char, 3> tries =
         z <= 5 ? std::array<signed char, 3>{1, w, static_cast<signed char>(2 - w)}
                : std::array<signed char, 3>{w, static_cast<signed char>(2 - w), 1};
-    completion[g] = tries[0];
-    if (!has_team(group, game.away) && !has_team(group, game.home)) continue;
-    bool fits = false;
-    for (signed char value : tries) {
-      completion[g] = value;
-      fits = check_.exact(above, level, below, *request_.flow, nullptr, &completion);
-      if (fits) break;
+    if (!check_.decide_keeping(above, level, below, *request_.flow, completion, g, tries)) {
+      throw EngineError("A feasible flow became infeasible");
     }
-    if (!fits) throw EngineError("A feasible flow became infeasible");
   }
   Completion full;
   if (!check_.exact(above, level, below, *request_.flow, &full, &completion)) {

@@ -1,9 +1,7 @@
 #include "tieproof/partition_witness.h"
 
-#include <bit>
 #include <vector>
 
-#include "season/engine_error.h"
 #include "season/team_mask.h"
 
 namespace gridstat {
@@ -48,22 +46,13 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
                         const Strengths& strength, unsigned above, unsigned level, unsigned below,
                         Completion& out) {
   const clinching::Season& season = *check.season;
-  const unsigned group = above | level | below;
   Completion fixed(season.remaining.size(), kFree);
   for (std::size_t i = 0; i < fixed.size(); ++i) {
     const Game& game = season.remaining[i];
     if (game.away == check.team || game.home == check.team) continue;
     const signed char w = strength[game.home] >= strength[game.away] ? 2 : 0;
-    fixed[i] = w;
-    if (!has_team(group, game.away) && !has_team(group, game.home)) continue;
-    bool fits = false;
     const signed char tries[] = {w, static_cast<signed char>(2 - w), 1};
-    for (signed char value : tries) {
-      fixed[i] = value;
-      fits = check.exact(above, level, below, *status.flow, nullptr, &fixed);
-      if (fits) break;
-    }
-    if (!fits) return false;
+    if (!check.decide_keeping(above, level, below, *status.flow, fixed, i, tries)) return false;
   }
   return check.exact(above, level, below, *status.flow, &out, &fixed);
 }
@@ -75,7 +64,7 @@ Answer partition_witness(TeamStatus& status, const clinching::Check& check, Goal
   const unsigned rivals = level & ~team_bit(check.team);
   std::vector<unsigned> sets;
   if (rivals != 0) sets.push_back(rivals);
-  if (std::popcount(rivals) > 1) {
+  if (team_count(rivals) > 1) {
     for_each_team(rivals, [&](int r) { sets.push_back(team_bit(r)); });
   }
   for (unsigned set : sets) {
