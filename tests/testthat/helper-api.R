@@ -46,10 +46,14 @@ engine_season <- function(games, league, scores = TRUE) {
        team_division = layout$team_division, team_conference = layout$team_conference)
 }
 
-# Expects an R error with exactly `message` and no call.
-expect_user_error <- function(code, message) {
+# Expects an error of the package with exactly `message` (or matching it,
+# with `fixed = FALSE`), raised from the exported function that `code` calls.
+expect_user_error <- function(code, message, fixed = TRUE) {
+  called <- substitute(code)[[1]]
+  if (is.call(called)) called <- called[[3]]
   err <- tryCatch(code, error = identity)
   expect_s3_class(err, "error")
-  expect_identical(conditionMessage(err), message)
-  expect_null(conditionCall(err))
+  if (fixed) expect_identical(conditionMessage(err), message)
+  else expect_match(conditionMessage(err), message)
+  expect_identical(conditionCall(err), call(as.character(called)))
 }

@@ -290,7 +290,7 @@ test_that("mistakes in a schedule or its ratings are named", {
     list(schedule, ratings[-4, ], "team '3' has no rating"),
     list(schedule, rbind(ratings, ratings[9, ]), "team '8' has two ratings"),
     list(schedule, transform(ratings, elo = replace(elo, 2, Inf)),
-         "column 'elo' of ratings needs a finite number for every team"),
+         "column 'elo' of ratings holds Inf in row 2; expected a finite number from -100000 to 100000"),
     list(transform(schedule, result = replace(result, 1, 0.5)), ratings,
          "column 'result' of schedule holds 0.5 in row 1; expected a whole number")
   )

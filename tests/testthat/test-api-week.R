@@ -68,7 +68,7 @@ test_that("mistakes in a week's games or ratings are named", {
          "column 'home_field' of games must be TRUE or FALSE"),
     list(transform(games, home_adjust = "a"), ratings,
          "column 'home_adjust' of games must be numeric"),
-    list(games, rbind(ratings, ratings[3, ]), "team '2' has two ratings in season 1"),
+    list(games, rbind(ratings, ratings[3, ]), "team '2' has two ratings in season '1'"),
     list(games, transform(ratings, elo = replace(elo, 7, NA)),
          "column 'elo' of ratings is missing in row 7")
   )
