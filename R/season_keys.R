@@ -43,14 +43,13 @@ season_index <- function(tables) {
 season_keys <- function(given) {
   kind <- function(column) {
     if (is.numeric(column$values) && !is.object(column$values)) "numbers"
-    else class(column$values)[[1]]
+    else paste(class(column$values)[[1]], "values")
   }
   kinds <- vapply(given, kind, "")
   differ <- which(kinds != kinds[[1]])
   if (length(differ) > 0) {
-    other <- given[[differ[[1]]]]
-    fail("column '%s' of %s holds values of class '%s' and of %s of class '%s'; name the seasons alike",
-         other$name, other$what, kinds[[differ[[1]]]], given[[1]]$what, kinds[[1]])
+    fail("%s names its seasons with %s and %s with %s; name them alike",
+         given[[differ[[1]]]]$what, kinds[[differ[[1]]]], given[[1]]$what, kinds[[1]])
   }
   values <- lapply(given, `[[`, "values")
   if (all(vapply(values, plain_integers, NA))) {

@@ -156,7 +156,7 @@ schedule_results <- function(schedule) {
     half <- which(is.na(schedule$away_score) != is.na(schedule$home_score))
     if (length(half) > 0) {
       given <- if (is.na(schedule$away_score[[half[[1]]]])) "home_score" else "away_score"
-      fail("row %d of schedule has a '%s' but no '%s'; give both scores or neither",
+      fail("row %d of schedule has '%s' but no '%s'; give both scores or neither",
            half[[1]], given, setdiff(c("away_score", "home_score"), given))
     }
     margin <- schedule$home_score - schedule$away_score

@@ -173,14 +173,11 @@ draft_order <- function(games, league, ranks, depth = 3) {
                          team = team, div_rank = div_rank, conf_rank = conf_rank, exit = exit,
                          depth = depth)
   labels <- team_labels(layout, team)
-  frame <- data.frame(sim = sim, team = labels$team, division = labels$division,
-                      conference = labels$conference, div_rank = div_rank,
-                      conf_rank = conf_rank, exit = exit, draft_rank = picks$draft_rank,
-                      draft_label = picks$draft_label,
-                      draft_tiebreak = label_text(picks$draft_label), stringsAsFactors = FALSE)
-  frame[[1]] <- seasons$keys[sim]
-  names(frame)[[1]] <- seasons$name
-  frame
+  list2DF(c(season_values(seasons, sim),
+            list(team = labels$team, division = labels$division,
+                 conference = labels$conference, div_rank = div_rank, conf_rank = conf_rank,
+                 exit = exit, draft_rank = picks$draft_rank, draft_label = picks$draft_label,
+                 draft_tiebreak = label_text(picks$draft_label))))
 }
 
 # The routine drafts a season in which every team has played from a row per
