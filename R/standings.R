@@ -182,21 +182,20 @@ draft_order <- function(games, league, ranks, depth = 3) {
 
 # The routine drafts a season in which every team has played from a row per
 # team with both ranks; rows of other seasons get no draft rank. A team twice
-# in a season is a mistake in any season.
+# in a season is a mistake in any season. Which seasons are complete matters
+# only when some row or rank is missing.
 check_rank_rows <- function(columns, sim, team, ranks, n, season_name, layout) {
   slot <- (sim - 1L) * 32L + team + 1L
-  twice <- anyDuplicated(slot)
-  if (twice > 0) {
+  rows <- tabulate(slot, 32L * n)
+  if (any(rows > 1L)) {
+    twice <- anyDuplicated(slot)
     fail("team '%s' has two rows in season '%s' of ranks (rows %d and %d)",
          display(layout$team[[team[[twice]] + 1L]]), season_name(sim[[twice]]),
          match(slot[[twice]], slot), twice)
   }
-  regular <- columns$type == 0L
-  played <- tabulate(c((columns$sim[regular] - 1L) * 32L + columns$away[regular] + 1L,
-                       (columns$sim[regular] - 1L) * 32L + columns$home[regular] + 1L),
-                     32L * n) > 0L
-  complete <- colSums(matrix(played, 32L)) == 32L
-  lacking <- which(!tabulate(slot, 32L * n) & rep(complete, each = 32L))
+  if (all(rows == 1L) && !any(vapply(ranks, anyNA, NA))) return(invisible())
+  complete <- complete_seasons(columns, n)
+  lacking <- which(rows == 0L & rep(complete, each = 32L))
   if (length(lacking) > 0) {
     fail("ranks has no row for team '%s' in season '%s', in which every team has played",
          display(layout$team[[(lacking[[1]] - 1L) %% 32L + 1L]]),
@@ -209,4 +208,13 @@ check_rank_rows <- function(columns, sim, team, ranks, n, season_name, layout) {
            column, bad[[1]], season_name(sim[[bad[[1]]]]))
     }
   }
+}
+
+# Seasons in which every team has played a regular-season game.
+complete_seasons <- function(columns, n) {
+  regular <- columns$type == 0L
+  first <- (columns$sim[regular] - 1L) * 32L + 1L
+  played <- tabulate(first + columns$away[regular], 32L * n) +
+    tabulate(first + columns$home[regular], 32L * n)
+  colSums(matrix(played > 0L, 32L)) == 32L
 }
