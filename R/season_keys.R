@@ -25,7 +25,9 @@ season_index <- function(tables) {
   for (what in names(tables)) check_frame(tables[[what]], what, character())
   columns <- Map(season_column, tables, names(tables))
   given <- Filter(Negate(is.null), columns)
-  index <- list(name = "sim", keys = 1L, what = NULL)
+  # Without season columns the call has one season, or none without games.
+  any_games <- any(vapply(tables, nrow, 0L) > 0L)
+  index <- list(name = "sim", keys = if (any_games) 1L else integer(), what = NULL)
   if (length(given) > 0) {
     index$name <- given[[1]]$name
     index$what <- given[[1]]$what
