@@ -78,7 +78,8 @@ clinching <- function(played, remaining, league, seeds = 7,
   list(status = status_frame(answer, layout),
        scenarios = scenario_frame(answer, open, remaining, layout, n_sims),
        group_checks = c(finished = answer$group_checks,
-                        incomplete = answer$group_checks_incomplete))
+                        incomplete = answer$group_checks_incomplete)) |>
+    new_clinching(played)
 }
 
 season_seeds <- function(seeds, n_sims) {

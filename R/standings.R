@@ -49,7 +49,7 @@ standings <- function(games, league, ranking = c("draft", "conference", "divisio
   input <- season_list(columns, layout)
   status <- season_status(complete, input$n_sims)
   rows <- .Call(`_gridstat_standings_cpp`, input, status, level, depth, seeds)
-  standings_frame(rows, layout)
+  new_standings(standings_frame(rows, layout), games)
 }
 
 season_status <- function(complete, n_sims) {
@@ -126,5 +126,6 @@ draft_order <- function(games, league, ranks, depth = 3) {
   data.frame(sim = sim, team = labels$team, division = labels$division,
              conference = labels$conference, div_rank = div_rank, conf_rank = conf_rank,
              exit = exit, draft_rank = picks$draft_rank, draft_label = picks$draft_label,
-             draft_tiebreak = label_text(picks$draft_label), stringsAsFactors = FALSE)
+             draft_tiebreak = label_text(picks$draft_label), stringsAsFactors = FALSE) |>
+    like_games(games)
 }
