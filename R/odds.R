@@ -141,11 +141,11 @@ format.gridstat_odds <- function(x, n = 16, width = getOption("width"), ...) {
   shares <- grep("^p_", names(view))
   view[shares] <- lapply(view[shares], sprintf, fmt = "%.3f")
   if ("mean_wins" %in% names(view)) view$mean_wins <- sprintf("%.1f", view$mean_wins)
-  c(if (is.null(n_sims)) "Odds of simulated seasons" else {
-      sprintf("Odds from %s, best title odds first (standard errors up to %.3f)",
-              count_text(n_sims, "season"), std_error(0.5, n_sims))
-    },
-    table_lines(view, n, width, "teams"))
+  header <- if (is.null(n_sims)) "Odds of simulated seasons" else {
+    sprintf("Odds from %s, best title odds first (standard errors up to %.3f)",
+            count_text(n_sims, "season"), std_error(0.5, n_sims))
+  }
+  c(strwrap(header, width), table_lines(view, n, width, "teams"))
 }
 
 #' @rdname summary.gridstat_simulation

@@ -77,7 +77,7 @@ season_count <- function(x) length(unique(x$sim))
 #' @md
 #' @export
 format.gridstat_standings <- function(x, n = 16, width = getOption("width"), ...) {
-  c(standings_header(x), table_lines(standings_view(x), n, width))
+  c(strwrap(standings_header(x), width), table_lines(standings_view(x), n, width))
 }
 
 #' @rdname format.gridstat_standings
@@ -161,7 +161,8 @@ tiebreak_tally <- function(x) {
 #' @rdname format.gridstat_standings
 #' @export
 format.summary.gridstat_standings <- function(x, n = 10, width = getOption("width"), ...) {
-  c(sprintf("Standings of %s, ranked %s", count_text(x$n_sims, "season"), x$ranking),
+  c(strwrap(sprintf("Standings of %s, ranked %s", count_text(x$n_sims, "season"), x$ranking),
+           width),
     "Per season:", table_lines(x$seasons, n, width, "seasons"),
     "Ties broken, by step:",
     if (nrow(x$tiebreaks) == 0) "  none" else table_lines(x$tiebreaks, n, width))
@@ -180,10 +181,10 @@ format.gridstat_simulation <- function(x, n = 16, width = getOption("width"), ..
   kept <- c(if (!is.null(x$standings)) {
     sprintf("the standings of every season (%s rows)", count_text(nrow(x$standings)))
   }, if (!is.null(x$games)) sprintf("every game (%s rows)", count_text(nrow(x$games))))
-  c(sprintf("Simulation of %s, %d playoff seeds per conference",
-            count_text(attr(x$summary, "n_sims"), "season"), seed_count(x$summary)),
-    if (length(kept) > 0) paste("Kept:", paste(kept, collapse = " and ")),
-    format(x$summary, n = n, width = width))
+  header <- c(sprintf("Simulation of %s, %d playoff seeds per conference",
+                      count_text(attr(x$summary, "n_sims"), "season"), seed_count(x$summary)),
+              if (length(kept) > 0) paste("Kept:", paste(kept, collapse = " and ")))
+  c(strwrap(header, width), format(x$summary, n = n, width = width))
 }
 
 #' @rdname summary.gridstat_simulation
@@ -230,7 +231,7 @@ format.gridstat_clinching <- function(x, n = 16, width = getOption("width"), ...
   totals <- cbind(goal = rownames(totals), as.data.frame(totals))
   open <- status_open(status)
   scenarios <- length(unique(x$scenarios$scenario))
-  c(header, table_lines(totals, n, width),
+  c(strwrap(header, width), table_lines(totals, n, width),
     if (nrow(open) > 0) c("Teams with a goal still open:", table_lines(open, n, width, "teams")),
     sprintf("%s in $scenarios (%s rows)", count_text(scenarios, "witness scenario"),
             count_text(nrow(x$scenarios))))
