@@ -151,6 +151,6 @@ format.gridstat_odds <- function(x, n = 16, width = getOption("width"), ...) {
 #' @rdname summary.gridstat_simulation
 #' @export
 print.gridstat_odds <- function(x, n = 16, width = getOption("width"), ...) {
-  writeLines(format(x, n = n, width = width))
-  invisible(x)
+  print_formatted(x, n, width)
 }
+

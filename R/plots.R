@@ -13,8 +13,10 @@
 #' * `type = "draft"`: a heat map of each team's probability of each draft
 #'   pick, teams ordered by their expected pick.
 #'
-#' The data of every plot is the long form of the odds, [odds_long()], with
-#' the team a factor in plotting order and a column `panel` for the facets.
+#' The data of every plot is the long form of the odds, [odds_long()], for
+#' the outcomes drawn, with the team a factor in plotting order and a
+#' column `panel` for the facets; the seed map adds `seed` and `label`, the
+#' draft map `pick`.
 #'
 #' @param object,x A `gridstat_simulation` result or its `summary` (class
 #'   `gridstat_odds`).
@@ -58,12 +60,14 @@ autoplot.gridstat_odds <- function(object, type = c("odds", "seeds", "draft"), .
 #' @rdname autoplot.gridstat_simulation
 #' @export
 plot.gridstat_simulation <- function(x, type = c("odds", "seeds", "draft"), ...) {
+  need_ggplot2("plot()")
   drawn(autoplot.gridstat_odds(x$summary, type = type))
 }
 
 #' @rdname autoplot.gridstat_simulation
 #' @export
 plot.gridstat_odds <- function(x, type = c("odds", "seeds", "draft"), ...) {
+  need_ggplot2("plot()")
   drawn(autoplot.gridstat_odds(x, type = type))
 }
 
@@ -80,8 +84,9 @@ plot.gridstat_odds <- function(x, type = c("odds", "seeds", "draft"), ...) {
 #'   table; by default the first.
 #' @param ... Not used.
 #' @return A ggplot object whose data is the status table in long form:
-#'   `team` (a factor in plotting order), `division`, `goal`, `status` (a
-#'   factor of the four statuses) and `label`, the team with its record;
+#'   `team` (a factor in plotting order), `division`, `panel` (the division
+#'   as a facet label), `goal`, `status` (a factor of the four statuses) and
+#'   `label`, the team with its record;
 #'   `plot()` returns it invisibly after drawing it.
 #' @seealso [clinching()], [autoplot.gridstat_simulation()]
 #' @examples
@@ -113,6 +118,7 @@ autoplot.gridstat_clinching <- function(object, sim = NULL, ...) {
 #' @rdname autoplot.gridstat_clinching
 #' @export
 plot.gridstat_clinching <- function(x, sim = NULL, ...) {
+  need_ggplot2("plot()")
   drawn(autoplot.gridstat_clinching(x, sim = sim))
 }
 

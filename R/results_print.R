@@ -44,6 +44,11 @@ present_columns <- function(x, columns) {
 
 season_count <- function(x) length(unique(x$sim))
 
+print_formatted <- function(x, n, width) {
+  writeLines(format(x, n = n, width = width))
+  invisible(x)
+}
+
 #' Print, format and summarise standings
 #'
 #' [standings()] returns a data frame of class `gridstat_standings` (a tibble
@@ -83,9 +88,9 @@ format.gridstat_standings <- function(x, n = 16, width = getOption("width"), ...
 #' @rdname format.gridstat_standings
 #' @export
 print.gridstat_standings <- function(x, n = 16, width = getOption("width"), ...) {
-  writeLines(format(x, n = n, width = width))
-  invisible(x)
+  print_formatted(x, n, width)
 }
+
 
 standings_header <- function(x) {
   unranked <- length(setdiff(unique(x$sim), x$sim[!is.na(x$div_rank)]))
@@ -171,9 +176,9 @@ format.summary.gridstat_standings <- function(x, n = 10, width = getOption("widt
 #' @rdname format.gridstat_standings
 #' @export
 print.summary.gridstat_standings <- function(x, n = 10, width = getOption("width"), ...) {
-  writeLines(format(x, n = n, width = width))
-  invisible(x)
+  print_formatted(x, n, width)
 }
+
 
 #' @rdname summary.gridstat_simulation
 #' @export
@@ -190,9 +195,9 @@ format.gridstat_simulation <- function(x, n = 16, width = getOption("width"), ..
 #' @rdname summary.gridstat_simulation
 #' @export
 print.gridstat_simulation <- function(x, n = 16, width = getOption("width"), ...) {
-  writeLines(format(x, n = n, width = width))
-  invisible(x)
+  print_formatted(x, n, width)
 }
+
 
 #' Print, format and summarise clinching results
 #'
@@ -240,8 +245,7 @@ format.gridstat_clinching <- function(x, n = 16, width = getOption("width"), ...
 #' @rdname format.gridstat_clinching
 #' @export
 print.gridstat_clinching <- function(x, n = 16, width = getOption("width"), ...) {
-  writeLines(format(x, n = n, width = width))
-  invisible(x)
+  print_formatted(x, n, width)
 }
 
 goal_columns <- c(division = "div_status", playoffs = "playoffs_status",
@@ -263,8 +267,8 @@ status_open <- function(status) {
   list2DF(rows)[undecided, , drop = FALSE]
 }
 
-# One row per season and goal analysed, with the number of teams in each
-# status.
+# One row per season and goal analysed, season by season, with the number
+# of teams in each status.
 clinching_counts <- function(status) {
   goals <- analysed_goals(status)
   seasons <- sort(unique(status$sim))
@@ -275,7 +279,10 @@ clinching_counts <- function(status) {
     frame[status_names] <- as.data.frame.matrix(counts)
     frame
   })
-  do.call(rbind, rows)
+  counts <- do.call(rbind, rows)
+  counts <- counts[order(counts$sim), ]
+  rownames(counts) <- NULL
+  counts
 }
 
 #' @rdname format.gridstat_clinching

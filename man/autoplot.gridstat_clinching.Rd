@@ -19,8 +19,9 @@ table; by default the first.}
 }
 \value{
 A ggplot object whose data is the status table in long form:
-\code{team} (a factor in plotting order), \code{division}, \code{goal}, \code{status} (a
-factor of the four statuses) and \code{label}, the team with its record;
+\code{team} (a factor in plotting order), \code{division}, \code{panel} (the division
+as a facet label), \code{goal}, \code{status} (a factor of the four statuses) and
+\code{label}, the team with its record;
 \code{plot()} returns it invisibly after drawing it.
 }
 \description{

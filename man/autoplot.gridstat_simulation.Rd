@@ -43,8 +43,10 @@ seed, teams grouped by division and ordered by their playoff odds.
 pick, teams ordered by their expected pick.
 }
 
-The data of every plot is the long form of the odds, \code{\link[=odds_long]{odds_long()}}, with
-the team a factor in plotting order and a column \code{panel} for the facets.
+The data of every plot is the long form of the odds, \code{\link[=odds_long]{odds_long()}}, for
+the outcomes drawn, with the team a factor in plotting order and a
+column \code{panel} for the facets; the seed map adds \code{seed} and \code{label}, the
+draft map \code{pick}.
 }
 \examples{
 schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
