@@ -118,7 +118,7 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   result$summary <- season_summary(counts, setup$layout, n_sims, setup$seeds)
   if (keep_games) result$games <- games_frame(bind_columns(lapply(parts, `[[`, "games")),
                                                setup$layout)
-  result
+  new_simulation(result, n_sims, schedule)
 }
 
 # Everything a chunk needs, checked once: the schedule in week order with
