@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "clinching/answer.h"
-#include "clinching/max_flow.h"
 #include "clinching/season.h"
+#include "flow/max_flow.h"
 
 namespace gridstat::clinching {
 

@@ -4,11 +4,11 @@
 #include <limits>
 #include <memory>
 
-#include "clinching/max_flow.h"
 #include "clinching/scenario_runner.h"
 #include "clinching/scenario_search.h"
 #include "clinching/season.h"
 #include "clinching/team_status.h"
+#include "flow/max_flow.h"
 #include "season/engine_error.h"
 
 namespace gridstat {

@@ -1,5 +1,6 @@
 #include "clinching/team_status.h"
-#include "tieproof/prove_tie_groups.h"
+
+#include "clinching/prove_tie_groups.h"
 
 // The two calls of the team answers into the tie proofs.
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "clinching/max_flow.h"
+#include "flow/max_flow.h"
 #include "season/games_input.h"
 #include "season/league.h"
 #include "season/season_data.h"

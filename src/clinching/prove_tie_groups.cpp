@@ -1,12 +1,12 @@
-#include "tieproof/prove_tie_groups.h"
+#include "clinching/prove_tie_groups.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "clinching/check.h"
+#include "clinching/partition_witness.h"
 #include "season/engine_error.h"
 #include "season/team_mask.h"
-#include "tieproof/partition_witness.h"
 
 namespace gridstat {
 namespace {

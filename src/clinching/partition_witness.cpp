@@ -1,4 +1,4 @@
-#include "tieproof/partition_witness.h"
+#include "clinching/partition_witness.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "tieproof/prove_tie_groups.h"
+#include "clinching/prove_tie_groups.h"
 
 #include <gtest/gtest.h>
 
