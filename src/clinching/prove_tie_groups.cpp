@@ -252,8 +252,9 @@ TieProof& status_proof(TeamStatus& status, int index) {
   std::shared_ptr<TieProof>& proof = status.proofs[index];
   if (!proof) {
     const clinching::Season& season = *status.season;
-    proof = std::make_shared<TieProof>(season.data, season.played, season.remaining, *season.league,
-                                       status.team, index % 2 == 0);
+    proof =
+        std::make_shared<TieProof>(season.data, season.played, season.remaining, *season.league,
+                                   index % 2 == 0 ? status.wins_out_check : status.loses_out_check);
   }
   return *proof;
 }

@@ -3,6 +3,7 @@
 
 #include "season/engine_error.h"
 #include "season/team_mask.h"
+#include "standings/step_values.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {
@@ -262,7 +263,7 @@ TieProof::StepRanges TieProof::ranges(Step step, unsigned group, Procedure proce
   if (step == Step::kCommonGames) {
     common = common_opponents(group);
     result.common = common;
-    if (procedure == Procedure::kWildCard && team_count(common) <= 3) {
+    if (!compares_common_games(procedure, team_count(common))) {
       result.applies = false;
       return result;
     }

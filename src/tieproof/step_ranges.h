@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "standings/step.h"
+#include "standings/tie_procedure.h"
 #include "tieproof/passage.h"
-#include "tieproof/procedure.h"
 
 namespace gridstat {
 
@@ -27,7 +27,7 @@ struct StepRanges {
   bool applies = true;  // false: common games without enough common opponents
   Step step = Step::kHeadToHead;
   unsigned group = 0;
-  ProofProcedure procedure = ProofProcedure::kDivision;
+  TieProcedure procedure = TieProcedure::kDivision;
   unsigned common = 0;
   EarlierSteps earlier;
   PairBounds bounds;  // valid when has_bounds

@@ -1,6 +1,8 @@
 #include "tieproof/tie_proof.h"
 
 #include <algorithm>
+#include <array>
+#include <ranges>
 
 #include "season/engine_error.h"
 #include "season/team_mask.h"
@@ -8,18 +10,32 @@
 namespace gridstat {
 namespace {
 
-constexpr std::array<Step, 6> kDivisionSteps{Step::kHeadToHead,        Step::kDivisionRecord,
-                                             Step::kCommonGames,       Step::kConferenceRecord,
-                                             Step::kStrengthOfVictory, Step::kStrengthOfSchedule};
-constexpr std::array<Step, 5> kWildCardSteps{Step::kHeadToHeadSweep, Step::kConferenceRecord,
-                                             Step::kCommonGames, Step::kStrengthOfVictory,
-                                             Step::kStrengthOfSchedule};
+// The steps the proofs reason about: those a procedure applies at depth 2,
+// its record and strength steps.
+constexpr int kProofDepth = 2;
+
+constexpr bool proved(ProcedureStep entry) { return entry.depth <= kProofDepth; }
+
+template <TieProcedure procedure>
+constexpr auto proof_steps() {
+  constexpr std::span<const ProcedureStep> all = procedure_steps(procedure);
+  std::array<Step, std::ranges::count_if(all, proved)> steps{};
+  auto next = steps.begin();
+  for (const ProcedureStep& entry : all) {
+    if (proved(entry)) *next++ = entry.step;
+  }
+  return steps;
+}
+
+constexpr auto kDivisionSteps = proof_steps<TieProcedure::kDivision>();
+constexpr auto kWildCardSteps = proof_steps<TieProcedure::kWildCard>();
 
 }  // namespace
 
 TieProof::TieProof(const SeasonData& data, std::span<const Game> played,
-                   std::span<const Game> remaining, const League& league, int team, bool wins_out)
-    : league_(league), team_(team) {
+                   std::span<const Game> remaining, const League& league,
+                   const Assumption& assumption)
+    : league_(league), team_(assumption.team) {
   for (int i = 0; i < kTeams; ++i) {
     for (int c = 0; c < kTeams; ++c) {
       if (league.team_division[i] == league.team_division[c]) division_mates_[i] |= team_bit(c);
@@ -42,12 +58,12 @@ TieProof::TieProof(const SeasonData& data, std::span<const Game> played,
     const int h = g.home;
     meetings_[a][h] += 1;
     meetings_[h][a] += 1;
-    if (a == team || h == team) {
-      const int o = a == team ? h : a;
-      decided_games_[team][o] += 1;
-      decided_games_[o][team] += 1;
-      const int winner = wins_out ? team : o;
-      const int loser = wins_out ? o : team;
+    if (a == team_ || h == team_) {
+      const int o = a == team_ ? h : a;
+      decided_games_[team_][o] += 1;
+      decided_games_[o][team_] += 1;
+      const int winner = assumption.wins_out ? team_ : o;
+      const int loser = assumption.wins_out ? o : team_;
       half_wins_vs_[winner][loser] += 2;
       wins_vs_[winner][loser] += 1;
     } else {
@@ -66,19 +82,16 @@ TieProof::TieProof(const SeasonData& data, std::span<const Game> played,
   for (int i = 0; i < kTeams; ++i) {
     for (int c = 0; c < kTeams; ++c) {
       if (meetings_[i][c] > 0) opponents_[i] |= team_bit(c);
-      total_games_[i] += meetings_[i][c];
       open_count_[i] += open_games_[i][c];
-      decided_half_wins_[i] += half_wins_vs_[i][c];
     }
-    max_half_wins_[i] = decided_half_wins_[i] + 2 * open_count_[i];
   }
+  total_games_ = assumption.total_games;
+  decided_half_wins_ = assumption.low;
+  max_half_wins_ = assumption.high;
   low_ = decided_half_wins_;
   high_ = max_half_wins_;
-  const std::int64_t x_half_wins = decided_half_wins_[team];
-  const std::int64_t x_games = total_games_[team];
   for (int i = 0; i < kTeams; ++i) {
-    const std::int64_t scaled = total_games_[i] * x_half_wins;
-    level_[i] = {static_cast<int>(scaled / x_games), scaled % x_games == 0};
+    level_[i] = assumption.threshold(i);
     const int v = level_[i].value;
     const bool reachable = decided_half_wins_[i] <= v && v <= max_half_wins_[i];
     tie_level_[i] = level_[i].exact && reachable ? v : -1;

@@ -11,12 +11,13 @@
 #include "season/league.h"
 #include "season/season_data.h"
 #include "standings/step.h"
+#include "standings/tie_procedure.h"
+#include "tieproof/assumption.h"
 #include "tieproof/berth.h"
 #include "tieproof/pair_bounds.h"
 #include "tieproof/pair_order.h"
 #include "tieproof/passage.h"
 #include "tieproof/pick_path.h"
-#include "tieproof/procedure.h"
 #include "tieproof/record_bound.h"
 #include "tieproof/step_ranges.h"
 
@@ -29,13 +30,6 @@ struct OpenPair {
   int games = 0;
 };
 
-// Where a team's final half-wins meet X's percentage: `value` is the
-// truncated level, `exact` whether the team can be level at all.
-struct LevelPoint {
-  int value = 0;
-  bool exact = false;
-};
-
 // What the tie-breaking procedures can give team X over every completion of
 // the open games, given which teams end above, level with and below X. X's
 // own remaining games are fixed for the life of the object (all won or all
@@ -46,7 +40,9 @@ struct LevelPoint {
 // "Always" and "never" therefore hold in every completion.
 class TieProof {
  public:
-  using Procedure = ProofProcedure;
+  // The division or the wild-card procedure, reduced to its record and
+  // strength steps (see steps).
+  using Procedure = TieProcedure;
   using PairBounds = gridstat::PairBounds;
   using HalfWins = gridstat::HalfWins;
   using Fact = gridstat::Fact;
@@ -58,9 +54,10 @@ class TieProof {
   using OwnResults = gridstat::OwnResults;
   using Berth = gridstat::Berth;
 
-  // X must have at least one game in the season.
+  // The proof for X under `assumption`, in the season of `data`'s played
+  // games and the `remaining` ones.
   TieProof(const SeasonData& data, std::span<const Game> played, std::span<const Game> remaining,
-           const League& league, int team, bool wins_out);
+           const League& league, const Assumption& assumption);
   TieProof(const TieProof&) = delete;
   TieProof& operator=(const TieProof&) = delete;
 
@@ -85,7 +82,7 @@ class TieProof {
 
   int team() const { return team_; }
   int tie_level(int team) const { return tie_level_[team]; }
-  LevelPoint level(int team) const { return level_[team]; }
+  Assumption::Threshold level(int team) const { return level_[team]; }
   int low(int team) const { return low_[team]; }
   int high(int team) const { return high_[team]; }
   int open_games(int team, int opponent) const { return open_games_[team][opponent]; }
@@ -198,7 +195,7 @@ class TieProof {
   TeamArray<int> decided_half_wins_{};
   TeamArray<int> max_half_wins_{};
   TeamArray<int> tie_level_{};
-  TeamArray<LevelPoint> level_{};
+  TeamArray<Assumption::Threshold> level_{};
   TeamArray<int> low_{};
   TeamArray<int> high_{};
   bool context_set_ = false;

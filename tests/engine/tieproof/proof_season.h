@@ -26,7 +26,8 @@ struct ProofSeason {
   ProofSeason(const ProofSeason&) = delete;
 
   TieProof proof(int team, bool wins_out) const {
-    return TieProof(data, played, remaining, league, team, wins_out);
+    return TieProof(data, played, remaining, league,
+                    Assumption::of(data, remaining, team, wins_out));
   }
 };
 
