@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "clinching/scenario_runner.h"
-#include "support/clinching_fixture.h"
 #include "support/season_builder.h"
+#include "support/status_fixture.h"
 
 namespace gridstat {
 namespace {
@@ -20,69 +19,57 @@ std::unique_ptr<testing::OwnedSeason> settled_division() {
                                {game(20, 21, 0)});
 }
 
-struct Proving {
-  explicit Proving(const testing::OwnedSeason& s)
-      : runner(s.played, s.remaining, s.league, s.season.seeds),
-        status(s.season, 0, flow, runner, over, true) {
-    status.proof_checks = 20000;
-    status.proof_partitions = 2147483647;
-    status.proof_retries = 128;
-    status.proof_cases = 512;
-  }
+// Team 0's analysis of the settled division with self-checks, allowed
+// `checks` flow checks in the tie-group search and a single season's other
+// budgets.
+std::unique_ptr<testing::StatusFixture> proving(int checks = 20000) {
+  ProofBudgets budgets = ProofBudgets::single_season();
+  budgets.checks = checks;
+  return testing::status_of(settled_division(), 0, budgets, true);
+}
 
-  Answer prove(Goal goal, bool reach) {
-    Answer out;
-    out.kind = Answer::kWitness;  // overwritten whatever the result
-    prove_tie_groups(out, status, goal, reach);
-    return out;
-  }
-
-  MaxFlow flow;
-  ScenarioRunner runner;
-  SeasonOver over;
-  TeamStatus status;
-};
+Answer prove(TeamStatus& status, Goal goal, bool reach) {
+  Answer out;
+  out.kind = Answer::kWitness;  // overwritten whatever the result
+  prove_tie_groups(out, status, goal, reach);
+  return out;
+}
 
 TEST(ProveTieGroups, WithoutOpenRivalsOneLeafDecides) {
-  const auto s = settled_division();
-  Proving p(*s);
   // Level with team 1, X wins the tie: it cannot miss the title.
-  p.status.proof_checks = 1;
-  EXPECT_EQ(p.prove(Goal::kDivisionTitle, false).kind, Answer::kImpossible);
-  p.status.proof_checks = 0;
-  EXPECT_EQ(p.prove(Goal::kDivisionTitle, false).kind, Answer::kOpen);
-  EXPECT_TRUE(p.status.proofs[1] != nullptr);
-  EXPECT_TRUE(p.status.proofs[0] == nullptr);
+  const auto one = proving(1);
+  EXPECT_EQ(prove(one->status, Goal::kDivisionTitle, false).kind, Answer::kImpossible);
+  // The miss question works on the proof of X losing out only.
+  EXPECT_GT(one->status.tie_proof(1).cached_answers(), 0u);
+  EXPECT_EQ(one->status.tie_proof(0).cached_answers(), 0u);
+  const auto none = proving(0);
+  EXPECT_EQ(prove(none->status, Goal::kDivisionTitle, false).kind, Answer::kOpen);
 }
 
 TEST(ProveTieGroups, WitnessWithHomeWinsEndsTheSearch) {
-  const auto s = settled_division();
-  Proving p(*s);
-  const Answer a = p.prove(Goal::kDivisionTitle, true);
+  const auto p = proving();
+  const Answer a = prove(p->status, Goal::kDivisionTitle, true);
   ASSERT_EQ(a.kind, Answer::kWitness);
   ASSERT_TRUE(a.scenario.has_value());
   EXPECT_EQ(*a.scenario, Completion{2});
 }
 
 TEST(ProveTieGroups, RivalSurelyAboveSkipsTheFirstSeedWithoutBudget) {
-  const auto s = settled_division();
-  Proving p(*s);
-  p.status.proof_checks = 0;
-  EXPECT_EQ(p.prove(Goal::kFirstSeed, true).kind, Answer::kImpossible);
+  const auto none = proving(0);
+  EXPECT_EQ(prove(none->status, Goal::kFirstSeed, true).kind, Answer::kImpossible);
   // The miss question has a node to visit and no budget for it.
-  EXPECT_EQ(p.prove(Goal::kFirstSeed, false).kind, Answer::kOpen);
-  p.status.proof_checks = 1;
-  EXPECT_EQ(p.prove(Goal::kFirstSeed, false).kind, Answer::kWitness);
+  EXPECT_EQ(prove(none->status, Goal::kFirstSeed, false).kind, Answer::kOpen);
+  const auto one = proving(1);
+  EXPECT_EQ(prove(one->status, Goal::kFirstSeed, false).kind, Answer::kWitness);
 }
 
 TEST(ProveTieGroups, TeamProofsAreBuiltOncePerIndex) {
-  const auto s = settled_division();
-  Proving p(*s);
-  TieProof& wins = status_proof(p.status, 0);
-  EXPECT_EQ(&status_proof(p.status, 0), &wins);
+  const auto p = proving();
+  TieProof& wins = p->status.tie_proof(0);
+  EXPECT_EQ(&p->status.tie_proof(0), &wins);
   EXPECT_EQ(wins.tie_level(0), 2);
-  EXPECT_NE(&status_proof(p.status, 2), &wins);
-  EXPECT_EQ(p.status.level_sides(Goal::kDivisionTitle, true, 1u << 1), 1u << 1);
+  EXPECT_NE(&p->status.tie_proof(2), &wins);
+  EXPECT_EQ(wins.division_sides(1u << 1), 1u << 1);
 }
 
 }  // namespace

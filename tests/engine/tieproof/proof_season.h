@@ -31,10 +31,4 @@ struct ProofSeason {
   }
 };
 
-inline unsigned teams(std::initializer_list<int> ids) {
-  unsigned set = 0;
-  for (int t : ids) set |= 1u << t;
-  return set;
-}
-
 }  // namespace gridstat::testing
