@@ -86,13 +86,13 @@ TeamStatus::ProofStep TeamStatus::reach_proof(Goal g) {
     const Check& k = wins_out_check_;
     const unsigned mates = g == Goal::kPlayoffBerth ? rivals_.division : rivals_.of_goal(g);
     if (k.cap(mates, 0, *flow_, nullptr)) {
-      Answer a = gray_reach(g, mates);
+      Answer a = gray_scenario(g, mates, true);
       if (a.kind == Answer::kWitness) return a;
     }
     if (g == Goal::kPlayoffBerth) {
       Answer holder;
       clinching::wild_card_sets(k, rivals_, 0, [&](unsigned keep) {
-        holder = k.cap(keep, 0, *flow_, nullptr) ? gray_reach(g, keep) : Answer{};
+        holder = k.cap(keep, 0, *flow_, nullptr) ? gray_scenario(g, keep, true) : Answer{};
         return holder.kind == Answer::kWitness || scenario_budget_ <= 0;
       });
       if (holder.kind == Answer::kWitness) return holder;
@@ -106,7 +106,7 @@ TeamStatus::ProofStep TeamStatus::miss_proof(Goal g) {
     const Check& k = loses_out_check_;
     Answer holder;
     auto try_pushed = [&](unsigned pushed) {
-      holder = k.push(pushed, 0, *flow_, nullptr) ? gray_miss(g, pushed) : Answer{};
+      holder = k.push(pushed, 0, *flow_, nullptr) ? gray_scenario(g, pushed, false) : Answer{};
       return holder.kind == Answer::kWitness || scenario_budget_ <= 0;
     };
     if (g == Goal::kPlayoffBerth) {
@@ -121,29 +121,15 @@ TeamStatus::ProofStep TeamStatus::miss_proof(Goal g) {
   };
 }
 
-Answer TeamStatus::gray_reach(Goal g, unsigned mask) {
-  return gray_scenario(
-      g, mask, true,
-      [this, mask](unsigned s, Completion* out) {
-        return wins_out_check_.cap(mask, s, *flow_, out);
-      },
-      wins_out_check_);
-}
-
-Answer TeamStatus::gray_miss(Goal g, unsigned mask) {
-  return gray_scenario(
-      g, mask, false,
-      [this, mask](unsigned s, Completion* out) {
-        return loses_out_check_.push(mask, s, *flow_, out);
-      },
-      loses_out_check_);
-}
-
-// Greedily puts as many level rivals as the flow allows on the side that
-// decides the goal for X, starting at a rotating rival, and plays the rest of
-// the ties out on concrete completions.
-Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach, const ScenarioTest& test,
-                                 const Check& check) {
+// With the rivals of mask held at or below X (reach) or at or above it
+// (miss), greedily puts as many level rivals as the flow allows on the side
+// that decides the goal for X, starting at a rotating rival, and plays the
+// rest of the ties out on concrete completions.
+Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach) {
+  const Check& check = this->check(reach);
+  const auto test = [&](unsigned strict, Completion* out) {
+    return reach ? check.cap(mask, strict, *flow_, out) : check.push(mask, strict, *flow_, out);
+  };
   const unsigned level = check.level_teams(mask);
   const int n = std::popcount(level);
   const int passes = std::min(std::max(n, 1), 4);

@@ -80,10 +80,7 @@ class TeamStatus {
   ScenarioTest miss_test(Goal g);
   ProofStep reach_proof(Goal g);
   ProofStep miss_proof(Goal g);
-  Answer gray_reach(Goal g, unsigned mask);
-  Answer gray_miss(Goal g, unsigned mask);
-  Answer gray_scenario(Goal g, unsigned mask, bool reach, const ScenarioTest& test,
-                       const clinching::Check& check);
+  Answer gray_scenario(Goal g, unsigned mask, bool reach);
   // What the tie-breaking rules settle: the rivals of `level` that X always
   // ranks ahead of when level (low 32 bits) and those always ahead of X (high
   // 32 bits); and the tie-group proof of an answer the flows left open.

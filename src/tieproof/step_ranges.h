@@ -35,4 +35,10 @@ struct StepRanges {
   std::vector<Fact> facts;  // the earlier steps' constraints
 };
 
+// Narrows the half-wins ranges of the group's members to those in which all
+// stand at one common percentage; false when none is left.
+bool equal_records(unsigned group, TeamArray<HalfWins>& r);
+// Narrows them to exactly half of each member's games; false when one cannot.
+bool at_half(unsigned group, TeamArray<HalfWins>& r);
+
 }  // namespace gridstat
