@@ -24,7 +24,9 @@ class TieProof : private TiePicks {
   // games and the `remaining` ones. The league must outlive the proof.
   using TiePicks::TiePicks;
 
-  // The context and the switches of fact carrying; see TiePicks.
+  // From the layers beneath (see TiePicks and ProofRecords): the context and
+  // the switches of fact carrying, the possible picks of a tie group, the
+  // entries of the caches and each team's tie level.
   using TiePicks::cached_answers;
   using TiePicks::carry_facts;
   using TiePicks::possible_picks;
