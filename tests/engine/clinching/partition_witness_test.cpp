@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "clinching/scenario_runner.h"
-#include "clinching/team_status.h"
-#include "support/clinching_fixture.h"
 #include "support/fixture_seasons.h"
+#include "support/status_fixture.h"
 
 namespace gridstat {
 namespace {
@@ -39,21 +37,16 @@ std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
                                testing::fixture_league());
 }
 
-struct Asking {
-  Asking(const testing::OwnedSeason& s, const Question& q, int witness_runs, int cases = 512)
-      : runner(s.played, s.remaining, s.league, s.season.seeds),
-        status(s.season, q.team, flow, runner, over, true) {
-    status.proof_checks = 20000;
-    status.proof_partitions = 2147483647;
-    status.proof_retries = witness_runs;
-    status.proof_cases = cases;
-  }
-
-  MaxFlow flow;
-  ScenarioRunner runner;
-  SeasonOver over;
-  TeamStatus status;
-};
+// The question's team with self-checks and a single season's budgets, but
+// `witness_runs` retries and leaning completions and room for `cases`
+// deferred partitions.
+std::unique_ptr<testing::StatusFixture> asking(const Question& q, int witness_runs,
+                                               int cases = 512) {
+  ProofBudgets budgets = ProofBudgets::single_season();
+  budgets.retries = witness_runs;
+  budgets.cases = cases;
+  return testing::status_of(fixture_state(q), q.team, budgets, true);
+}
 
 // Every ranking of the completion shows the answer, or some ranking does when
 // the witness says it needs a coin toss.
@@ -73,29 +66,26 @@ class PartitionWitness : public ::testing::TestWithParam<Question> {};
 
 TEST_P(PartitionWitness, LeaningCompletionShowsTheAnswer) {
   const Question& q = GetParam();
-  const auto s = fixture_state(q);
-  Asking asking(*s, q, 128);
-  const Answer a = asking.status.answer(q.goal, q.reach);
+  const auto f = asking(q, 128);
+  const Answer a = f->status.answer(q.goal, q.reach);
   ASSERT_EQ(a.kind, Answer::kWitness);
   ASSERT_TRUE(a.scenario.has_value());
-  EXPECT_TRUE(replays(asking.runner, a, q, q.seeds));
+  EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
 }
 
 // With no room to defer a partition, its witness is looked for at once.
 TEST_P(PartitionWitness, WithoutDeferralTheWitnessIsSoughtAtOnce) {
   const Question& q = GetParam();
-  const auto s = fixture_state(q);
-  Asking asking(*s, q, 128, 0);
-  const Answer a = asking.status.answer(q.goal, q.reach);
+  const auto f = asking(q, 128, 0);
+  const Answer a = f->status.answer(q.goal, q.reach);
   ASSERT_EQ(a.kind, Answer::kWitness);
-  EXPECT_TRUE(replays(asking.runner, a, q, q.seeds));
+  EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
 }
 
 TEST_P(PartitionWitness, WithoutRunsLeftTheAnswerStaysOpen) {
   const Question& q = GetParam();
-  const auto s = fixture_state(q);
-  Asking asking(*s, q, 0);
-  EXPECT_EQ(asking.status.answer(q.goal, q.reach).kind, Answer::kOpen);
+  const auto f = asking(q, 0);
+  EXPECT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,4 @@
-#include "clinching/max_flow.h"
+#include "flow/max_flow.h"
 
 #include <gtest/gtest.h>
 

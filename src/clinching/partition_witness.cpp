@@ -1,4 +1,4 @@
-#include "tieproof/partition_witness.h"
+#include "clinching/partition_witness.h"
 
 #include <vector>
 
@@ -52,9 +52,9 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
     if (game.away == check.team || game.home == check.team) continue;
     const signed char w = strength[game.home] >= strength[game.away] ? 2 : 0;
     const signed char tries[] = {w, static_cast<signed char>(2 - w), 1};
-    if (!check.decide_keeping(above, level, below, *status.flow, fixed, i, tries)) return false;
+    if (!check.decide_keeping(above, level, below, status.flow(), fixed, i, tries)) return false;
   }
-  return check.exact(above, level, below, *status.flow, &out, &fixed);
+  return check.exact(above, level, below, status.flow(), &out, &fixed);
 }
 
 }  // namespace

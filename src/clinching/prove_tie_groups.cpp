@@ -1,12 +1,12 @@
-#include "tieproof/prove_tie_groups.h"
+#include "clinching/prove_tie_groups.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "clinching/check.h"
+#include "clinching/partition_witness.h"
 #include "season/engine_error.h"
 #include "season/team_mask.h"
-#include "tieproof/partition_witness.h"
 
 namespace gridstat {
 namespace {
@@ -26,18 +26,16 @@ class TieGroupProof {
       : status_(status),
         goal_(goal),
         reach_(reach),
-        check_(reach ? status.wins_out_check : status.loses_out_check),
-        sides_(clinching::group_sides(check_, goal == Goal::kDivisionTitle
-                                                  ? status.division_mates
-                                                  : status.conference_mates)),
-        first_(status_proof(status, reach ? 0 : 1)),
+        check_(status.check(reach)),
+        sides_(clinching::group_sides(check_, status.rivals().of_goal(goal))),
+        first_(status.tie_proof(reach ? 0 : 1)),
         expected_(reach ? kNever : kAlways),
         opposite_(reach ? kAlways : kNever),
-        places_(status.season->wild_cards),
-        checks_(status.proof_checks),
-        partitions_(status.proof_partitions),
-        retries_(status.proof_retries),
-        witness_runs_(status.proof_retries) {}
+        places_(status.season().wild_cards),
+        checks_(status.budgets().checks),
+        partitions_(status.budgets().partitions),
+        retries_(status.budgets().retries),
+        witness_runs_(status.budgets().retries) {}
 
   void run(Answer& out);
 
@@ -45,12 +43,10 @@ class TieGroupProof {
   std::size_t first_unproved();
   Answer deferred_witness(std::size_t first);
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
-  bool irrelevant(std::size_t depth, unsigned above, unsigned level) const;
   bool leaf(unsigned above, unsigned level, unsigned below);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   int outcome(TieProof& proof, unsigned above, unsigned level);
-  int takers(unsigned set) const;
-  TieProof& second() { return status_proof(status_, reach_ ? 2 : 3); }
+  TieProof& second() { return status_.tie_proof(reach_ ? 2 : 3); }
   Completion completion_of(unsigned above, unsigned level, unsigned below);
   void self_check(const Completion& completion);
 
@@ -97,7 +93,7 @@ std::size_t TieGroupProof::first_unproved() {
     proof.carry_facts(true, true);
     const int o = outcome(proof, p.above, p.level);
     if (o != kNoCase && o != expected_) return k;
-    if (status_.self_check) self_check(p.scenario);
+    if (status_.self_check()) self_check(p.scenario);
   }
   return deferred_.size();
 }
@@ -115,50 +111,16 @@ Answer TieGroupProof::deferred_witness(std::size_t first) {
   return {};
 }
 
-// Members of the set that cannot all be division winners and so take wild
-// cards ahead of X.
-int TieGroupProof::takers(unsigned set) const {
-  int n = 0;
-  for (int k = 0; k < status_.division_count; ++k) {
-    n += std::max(team_count(set & status_.division_members[k]) - 1, 0);
-  }
-  return n;
-}
-
-// True when no tie below this node can matter for the question.
-bool TieGroupProof::irrelevant(std::size_t depth, unsigned above, unsigned level) const {
-  const unsigned division = status_.division_mates;
-  const unsigned conference = status_.conference_mates;
-  if (reach_) {
-    switch (goal_) {
-      case Goal::kFirstSeed:
-        return (above & conference) != 0;
-      case Goal::kDivisionTitle:
-        return (above & division) != 0;
-      case Goal::kPlayoffBerth:
-        return (above & division) != 0 && takers(above) >= places_;
-    }
+bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, unsigned below) {
+  // No tie below this node can matter for the question.
+  if (status_.rivals().settled(goal_, reach_, above, level, sides_.open_ahead[depth])) {
     return false;
   }
-  const unsigned ahead = above | level | sides_.open_ahead[depth];
-  switch (goal_) {
-    case Goal::kFirstSeed:
-      return (ahead & conference) == 0;
-    case Goal::kDivisionTitle:
-      return (ahead & division) == 0;
-    case Goal::kPlayoffBerth:
-      return (ahead & division) == 0 || takers(ahead) < places_;
-  }
-  return false;
-}
-
-bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, unsigned below) {
-  if (irrelevant(depth, above, level)) return false;
   if (checks_-- <= 0) {
     exhausted_ = true;
     return true;
   }
-  if (!check_.exact(above, level, below, *status_.flow, nullptr, nullptr)) return false;
+  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
   if (depth == sides_.open.size()) return leaf(above, level, below);
   const clinching::Side& e = sides_.open[depth];
   const unsigned b = team_bit(e.team);
@@ -186,7 +148,7 @@ int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
 bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
   const int o1 = outcome(first_, above, level);
   if (o1 == kNoCase || o1 == expected_) {
-    if (status_.self_check) self_check(completion_of(above, level, below));
+    if (status_.self_check()) self_check(completion_of(above, level, below));
     return false;
   }
   TieProof& proof = second();
@@ -194,7 +156,7 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
   proof.carry_facts(false, false);
   int o = outcome(proof, above, level);
   if (o == kNoCase || o == expected_) {
-    if (status_.self_check) self_check(completion_of(above, level, below));
+    if (status_.self_check()) self_check(completion_of(above, level, below));
     return false;
   }
   Completion s = completion_of(above, level, below);
@@ -206,7 +168,7 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
     proof.carry_facts(true, false);
     o = outcome(proof, above, level);
     if (o == kNoCase || o == expected_) {
-      if (status_.self_check) self_check(s);
+      if (status_.self_check()) self_check(s);
       return false;
     }
   }
@@ -215,10 +177,10 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
 
 bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, int outcome,
                                Completion scenario) {
-  if (status_.self_check && outcome == opposite_) {
+  if (status_.self_check() && outcome == opposite_) {
     throw EngineError("A tie group proof failed its self-check");
   }
-  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.proof_cases) {
+  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.budgets().cases) {
     deferred_.push_back({above, level, below, std::move(scenario)});
   } else {
     exhausted_ = true;
@@ -236,7 +198,7 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
 
 Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned below) {
   Completion s;
-  if (!check_.exact(above, level, below, *status_.flow, &s, nullptr)) {
+  if (!check_.exact(above, level, below, status_.flow(), &s, nullptr)) {
     throw EngineError("A feasible flow became infeasible");
   }
   return s;
@@ -247,16 +209,6 @@ void TieGroupProof::self_check(const Completion& completion) {
 }
 
 }  // namespace
-
-TieProof& status_proof(TeamStatus& status, int index) {
-  std::shared_ptr<TieProof>& proof = status.proofs[index];
-  if (!proof) {
-    const clinching::Season& season = *status.season;
-    proof = std::make_shared<TieProof>(season.data, season.played, season.remaining, *season.league,
-                                       status.team, index % 2 == 0);
-  }
-  return *proof;
-}
 
 void prove_tie_groups(Answer& out, TeamStatus& status, Goal goal, bool reach) {
   TieGroupProof(status, goal, reach).run(out);
