@@ -44,6 +44,7 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
       options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
     throw EngineError("Need the same seasons for all inputs");
   }
+  check_season_count(played.n_sims, played.sim.size() + open.sim.size());
   Inputs inputs{group_games(played), group_games(open)};
   for (const Game& game : inputs.open.games) {
     if (game.type != kRegularSeason) {

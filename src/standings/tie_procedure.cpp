@@ -1,5 +1,7 @@
 #include "standings/tie_procedure.h"
 
+#include "season/engine_error.h"
+
 namespace gridstat {
 namespace {
 
@@ -37,6 +39,10 @@ std::span<const ProcedureStep> procedure_steps(TieProcedure procedure) {
       return kInterconferenceSteps;
   }
   return {};
+}
+
+void check_depth(int depth) {
+  if (depth < 0 || depth > 3) throw EngineError("Invalid tiebreaking depth");
 }
 
 }  // namespace gridstat

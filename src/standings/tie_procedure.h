@@ -24,4 +24,8 @@ struct ProcedureStep {
 // The procedure's steps in the order they are tried.
 std::span<const ProcedureStep> procedure_steps(TieProcedure procedure);
 
+// Depth 0 settles every tie by a random draw, depth 3 runs every step; a
+// depth outside 0..3 has no meaning and throws EngineError.
+void check_depth(int depth);
+
 }  // namespace gridstat

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "rating/elo_week.h"
-#include "season/engine_error.h"
+#include "support/error_message.h"
 
 namespace gridstat {
 namespace {
@@ -133,17 +133,6 @@ TEST(SimulateEloWeek, DrawnMarginsRoundAwayFromZero) {
   }
 }
 
-// The message of the EngineError that a week raises, or "" for none.
-template <class Play>
-std::string error_of(Play play) {
-  try {
-    play();
-  } catch (const EngineError& e) {
-    return e.what();
-  }
-  return "";
-}
-
 struct Unplayable {
   const char* name;
   double home_elo;
@@ -174,11 +163,11 @@ TEST(SimulateEloWeek, RefusesNumbersTheModelCannotPlay) {
     week.rating(1, 0, 1500).rating(1, 1, 1500).rating(1, 2, c.home_elo).rating(1, 3, c.away_elo);
     week.game(1, 0, 1, 3).game(1, 3, 2, c.margin, c.options);
     ScriptedNormals random({0.0});
-    EXPECT_EQ(error_of([&] { week.play(random); }), c.message) << c.name;
+    EXPECT_EQ(testing::error_message([&] { week.play(random); }), c.message) << c.name;
   }
   Week missing;
   missing.rating(1, 0, NAN).rating(1, 1, 1500).game(1, 0, 1);
-  EXPECT_EQ(error_of([&] { missing.play(); }), "");
+  EXPECT_EQ(testing::error_message([&] { missing.play(); }), "");
 }
 
 // The home team's change as the model writes it, from the rating difference
