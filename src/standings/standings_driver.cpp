@@ -93,9 +93,14 @@ void append_season(const StandingsOutput& output, int sim, const SeasonData& sea
 }
 
 // Ranking levels, depths, seeds and statuses outside their ranges have no
-// meaning; they are refused rather than ranked somehow.
-void check_options(const StandingsOptions& options) {
+// meaning; they are refused rather than ranked somehow. Conference ranks
+// seed each conference's division winners first, so a division that spans
+// both conferences would give two teams one seed.
+void check_options(const StandingsOptions& options, const League& league) {
   if (options.ranking < 0 || options.ranking > 3) throw EngineError("Invalid ranking level");
+  if (options.ranking >= 2 && !divisions_within_conferences(league)) {
+    throw EngineError("Conference ranks need every division within one conference");
+  }
   check_depth(options.depth);
   if (options.seeds < 0 || options.seeds > kTeamsPerConference) {
     throw EngineError("Invalid number of playoff seeds");
@@ -163,7 +168,7 @@ void write_standings(const GamesInput& games, const League& league, const Standi
   if (options.season_status.size() != static_cast<std::size_t>(games.n_sims)) {
     throw EngineError("Need one regular season status per season");
   }
-  check_options(options);
+  check_options(options, league);
   const int seed_limit = options.ranking == 3 ? kTeamsPerConference : options.seeds;
   output.reserve(row_bound(index));
   SeasonData season;

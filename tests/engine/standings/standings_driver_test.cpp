@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "season/scripted_tosses.h"
@@ -212,6 +213,11 @@ TEST(ComputeStandings, ChecksForInterruptsEveryThousandSeasons) {
   EXPECT_EQ(run.interrupts, 2);
 }
 
+// Teams a and b trade conferences, so both their divisions straddle them.
+void swap_conferences(League& league, int a, int b) {
+  std::swap(league.team_conference[a], league.team_conference[b]);
+}
+
 std::string standings_error(StandingsRun& run) {
   return testing::error_message([&] { run.compute(); });
 }
@@ -226,27 +232,39 @@ struct OptionCase {
 // the statuses have been checked; the ends of every range are accepted.
 TEST(ComputeStandings, RefusesOptionsOutsideTheirRanges) {
   const int na = std::numeric_limits<int>::min();
+  const auto ranking = [](int level) {
+    return [=](StandingsRun& r) { r.options.ranking = level; };
+  };
+  const auto depth = [](int d) { return [=](StandingsRun& r) { r.options.depth = d; }; };
+  const auto seeds = [](int n) { return [=](StandingsRun& r) { r.options.seeds = n; }; };
+  const auto status = [](std::vector<int> v) { return [=](StandingsRun& r) { r.status = v; }; };
+  const auto straddling = [](int level) {
+    return [=](StandingsRun& r) {
+      swap_conferences(r.league, 3, 16);
+      r.options.ranking = level;
+    };
+  };
   const OptionCase cases[] = {
-      {"ranking 3, depth 0, seeds 16", [](auto& r) { r.options.depth = 0, r.options.seeds = 16; },
-       ""},
-      {"ranking 0, seeds 0", [](auto& r) { r.options.ranking = 0, r.options.seeds = 0; }, ""},
-      {"season in progress", [](auto& r) { r.status = {0}; }, ""},
-      {"ranking 9", [](auto& r) { r.options.ranking = 9; }, "Invalid ranking level"},
-      {"ranking -1", [](auto& r) { r.options.ranking = -1; }, "Invalid ranking level"},
-      {"ranking 4", [](auto& r) { r.options.ranking = 4; }, "Invalid ranking level"},
-      {"depth -1", [](auto& r) { r.options.depth = -1; }, "Invalid tiebreaking depth"},
-      {"depth 4", [](auto& r) { r.options.depth = 4; }, "Invalid tiebreaking depth"},
-      {"depth NA", [=](auto& r) { r.options.depth = na; }, "Invalid tiebreaking depth"},
-      {"seeds 99", [](auto& r) { r.options.seeds = 99; }, "Invalid number of playoff seeds"},
-      {"seeds -1", [](auto& r) { r.options.seeds = -1; }, "Invalid number of playoff seeds"},
-      {"seeds NA", [=](auto& r) { r.options.seeds = na; }, "Invalid number of playoff seeds"},
-      {"status 2", [](auto& r) { r.status = {2}; }, "Invalid regular season status"},
-      {"status NA", [=](auto& r) { r.status = {na}; }, "Invalid regular season status"},
-      {"status before options",
-       [](auto& r) {
-         r.status = {1, 1}, r.options.ranking = 9;
-       },
-       "Need one regular season status per season"},
+      {"ranking 0", ranking(0), ""},
+      {"depth 0", depth(0), ""},
+      {"seeds 0", seeds(0), ""},
+      {"seeds 16", seeds(16), ""},
+      {"season in progress", status({0}), ""},
+      {"ranking 9", ranking(9), "Invalid ranking level"},
+      {"ranking -1", ranking(-1), "Invalid ranking level"},
+      {"ranking 4", ranking(4), "Invalid ranking level"},
+      {"depth -1", depth(-1), "Invalid tiebreaking depth"},
+      {"depth 4", depth(4), "Invalid tiebreaking depth"},
+      {"depth NA", depth(na), "Invalid tiebreaking depth"},
+      {"seeds 99", seeds(99), "Invalid number of playoff seeds"},
+      {"seeds -1", seeds(-1), "Invalid number of playoff seeds"},
+      {"seeds NA", seeds(na), "Invalid number of playoff seeds"},
+      {"status 2", status({2}), "Invalid regular season status"},
+      {"status NA", status({na}), "Invalid regular season status"},
+      {"statuses before options", status({2, 1}), "Need one regular season status per season"},
+      {"divisions across conferences", straddling(2),
+       "Conference ranks need every division within one conference"},
+      {"divisions across conferences, division ranks only", straddling(1), ""},
   };
   for (const OptionCase& c : cases) {
     StandingsRun run = full_seasons(1);
