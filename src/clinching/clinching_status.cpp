@@ -18,24 +18,14 @@ struct Inputs {
   GroupedGames open;
 };
 
-// The analysis looks for a team's division rivals among its conference mates,
-// so a division that spans both conferences would give wrong answers.
-void check_divisions_within_conferences(const League& league) {
-  std::array<int, kDivisions> conference_of{};
-  conference_of.fill(-1);
-  for (int t = 0; t < kTeams; ++t) {
-    int& conference = conference_of[league.team_division[t]];
-    if (conference == -1) conference = league.team_conference[t];
-    if (conference != league.team_conference[t]) {
-      throw EngineError("Clinching needs every division within one conference");
-    }
-  }
-}
-
 Inputs validated(const GamesInput& played, const GamesInput& open, const League& league,
                  const StatusOptions& options) {
   check_league(league);
-  check_divisions_within_conferences(league);
+  // The analysis looks for a team's division rivals among its conference
+  // mates, so a division that spans both conferences would give wrong answers.
+  if (!divisions_within_conferences(league)) {
+    throw EngineError("Clinching needs every division within one conference");
+  }
   if (options.group_checks >= 1 && options.random == nullptr) {
     throw EngineError("The group check needs random numbers");
   }
@@ -43,6 +33,7 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
       options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
     throw EngineError("Need the same seasons for all inputs");
   }
+  check_season_count(played.n_sims, played.sim.size() + open.sim.size());
   Inputs inputs{group_games(played), group_games(open)};
   for (const Game& game : inputs.open.games) {
     if (game.type != kRegularSeason) {

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "season/engine_error.h"
 #include "standings/step.h"
 
 namespace gridstat {
@@ -55,6 +56,12 @@ constexpr std::span<const ProcedureStep> procedure_steps(TieProcedure procedure)
       return kInterconferenceProcedure;
   }
   return {};
+}
+
+// Depth 0 settles every tie by a random draw, depth 3 runs every step; a
+// depth outside 0..3 has no meaning and throws EngineError.
+inline void check_depth(int depth) {
+  if (depth < 0 || depth > 3) throw EngineError("Invalid tiebreaking depth");
 }
 
 }  // namespace gridstat

@@ -128,8 +128,11 @@ void ProofSteps::score_own_results(const StepRanges& r, int i, int j, const OwnR
                                    LowestDifferences& d, bool& accepted) const {
   if (!equal_before(r.earlier, r.group, i, j, own)) return;
   if (r.has_bounds) {
-    for (const auto& [t, vs] :
+    for (const auto& side :
          {std::pair{i, &own.first_half_wins_vs}, std::pair{j, &own.second_half_wins_vs}}) {
+      // Named copies: clang 14 cannot capture structured bindings.
+      const int t = side.first;
+      const auto* vs = side.second;
       bool inside = true;
       for_each_team(open_opponents_[t], [&](int c) {
         const int taken = (*vs)[c] - half_wins_vs_[t][c];
