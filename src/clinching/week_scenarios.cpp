@@ -48,10 +48,18 @@ struct Leaf {
 // settled or every game of the week is decided.
 class TreeWalk {
  public:
-  TreeWalk(WeekStatuses& statuses, int team, Goal goal, std::vector<int> order)
-      : statuses_(statuses), team_(team), goal_(static_cast<int>(goal)), order_(std::move(order)) {}
+  TreeWalk(WeekStatuses& statuses, int team, Goal goal, std::vector<int> order, int query_limit)
+      : statuses_(statuses),
+        team_(team),
+        goal_(static_cast<int>(goal)),
+        order_(std::move(order)),
+        last_query_(statuses.queries() + query_limit) {}
 
   void walk(Completion& decided, std::size_t depth) {
+    if (statuses_.queries() >= last_query_) {
+      complete = false;
+      return;
+    }
     const int status = statuses_.at(decided)[team_][goal_];
     if (status == kClinched || status == kEliminated || depth == order_.size()) {
       leaves.push_back({cube_of(decided), status});
@@ -67,12 +75,14 @@ class TreeWalk {
 
   const std::vector<int>& order() const { return order_; }
   std::vector<Leaf> leaves;
+  bool complete = true;
 
  private:
   WeekStatuses& statuses_;
   int team_;
   int goal_;
   std::vector<int> order_;
+  int last_query_;
 };
 
 void add_terms(const TreeWalk& walk, int team, Goal goal, WeekScenarios& out) {
@@ -102,14 +112,18 @@ WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
       if (!request.goals[static_cast<int>(goal)] || status == kMissing) continue;
       const auto start = std::chrono::steady_clock::now();
       const int queries_before = statuses.queries();
+      bool complete = true;
       if (status != kClinched && status != kEliminated) {
-        TreeWalk walk(statuses, team, goal, split_order(request.week, league, team));
+        TreeWalk walk(statuses, team, goal, split_order(request.week, league, team),
+                      request.query_limit);
         Completion decided = nothing_decided;
         walk.walk(decided, 0);
-        add_terms(walk, team, goal, out);
+        complete = walk.complete;
+        if (complete) add_terms(walk, team, goal, out);
       }
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      out.trees.push_back({team, goal, status, statuses.queries() - queries_before, spent.count()});
+      out.trees.push_back(
+          {team, goal, status, statuses.queries() - queries_before, spent.count(), complete});
     }
   }
   out.queries = statuses.queries();

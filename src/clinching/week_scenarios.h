@@ -22,13 +22,15 @@ struct ScenarioTerm {
 };
 
 // The work behind one team and goal: its status before the week, the
-// clinching queries it asked that no earlier tree had, and its time.
+// clinching queries it asked that no earlier tree had, and its time. An
+// incomplete tree reached the query limit and has no terms.
 struct ScenarioTree {
   int team = 0;
   Goal goal = Goal::kDivisionTitle;
   int status = 0;
   int queries = 0;
   double seconds = 0.0;
+  bool complete = true;
 };
 
 struct WeekScenarios {

@@ -19,7 +19,8 @@ struct WeekRequest {
   std::span<const Game> later;
   int seeds = 7;
   std::array<bool, kGoals> goals{};
-  unsigned teams = 0;  // the teams asked about
+  unsigned teams = 0;         // the teams asked about
+  int query_limit = 20000;    // new partial outcomes one team and goal may analyse
 };
 
 // Status code per team and goal; kMissing for a goal not asked for and for
