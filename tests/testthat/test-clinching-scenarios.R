@@ -60,7 +60,8 @@ test_that("every term's outcome settles the goal as the term says", {
 test_that("mistakes are named", {
   s <- final_week_needs()
   two <- rbind(transform(s$played, sim = 1), transform(s$played, sim = 2))
-  expect_error(clinching_scenarios(two, s$week, s$league), "works on one season")
+  expect_error(clinching_scenarios(two, transform(s$week, sim = 1), s$league),
+               "works on one season")
   expect_error(clinching_scenarios(s$played, s$week, s$league, teams = 40),
                "team '40' in column 'teams' of teams is not in the league")
   expect_error(clinching_scenarios(s$played, s$week, s$league, goals = "cup"),
