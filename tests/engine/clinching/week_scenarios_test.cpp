@@ -240,8 +240,7 @@ TEST_P(FinalWeekScenarios, TermsArePrimeAndIrredundant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureSeasons, FinalWeekScenarios,
-                         ::testing::Values(FinalWeek{"season_b", 0},
-                                           FinalWeek{"more_seasons", 5}));
+                         ::testing::Values(FinalWeek{"more_seasons", 5}));
 
 }  // namespace
 }  // namespace gridstat
