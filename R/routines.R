@@ -31,6 +31,12 @@ clinching_routine <- function(played, remaining, seeds, goals, scenarios, search
                "analysing the remaining games")
 }
 
+scenarios_routine <- function(played, week, later, seeds, goals, teams) {
+  routine_call(.Call(`_gridstat_clinching_scenarios_cpp`, played, week, later, seeds, goals,
+                     teams),
+               "working out the week's scenarios")
+}
+
 # The arguments are promises evaluated here, so a mistake the package found
 # in preparing them passes unchanged.
 routine_call <- function(call, task) {

@@ -33,6 +33,20 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
   });
 }
 
+SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds,
+                                       SEXP goals, SEXP teams) {
+  return call_frame([&] {
+    SEXP played_list = as_list(played);
+    SEXP week_list = as_list(week);
+    SEXP later_list = as_list(later);
+    const int seed_count = as_int(seeds);
+    SEXP goal_flags = as_logicals(goals);
+    SEXP team_flags = as_logicals(teams);
+    return gridstat::host::clinching_scenarios_cpp(played_list, week_list, later_list, seed_count,
+                                                   goal_flags, team_flags);
+  });
+}
+
 SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                             SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
   return call_frame([&] {
@@ -86,6 +100,7 @@ DL_FUNC routine(Function* function) {
 }
 
 const R_CallMethodDef call_table[] = {
+    {"_gridstat_clinching_scenarios_cpp", routine(&_gridstat_clinching_scenarios_cpp), 6},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},

@@ -65,4 +65,29 @@ inline std::vector<FixtureGame> fixture_season(const std::string& name) {
   return games;
 }
 
+// One season of more_seasons.csv (1 to 11) with its playoff seeds per
+// conference.
+struct MoreSeason {
+  std::vector<FixtureGame> games;
+  int seeds = 0;
+};
+
+inline MoreSeason more_season(int season) {
+  MoreSeason out;
+  for (const auto& row : csv_rows("more_seasons.csv")) {
+    if (std::stoi(row[0]) != season) continue;
+    out.seeds = std::stoi(row[1]);
+    FixtureGame g;
+    g.week = std::stoi(row[2]);
+    g.game.type = std::stoi(row[3]);
+    g.game.away = std::stoi(row[4]);
+    g.game.home = std::stoi(row[5]);
+    g.game.away_score = std::stod(row[6]);
+    g.game.home_score = std::stod(row[7]);
+    g.game.result = std::stod(row[8]);
+    out.games.push_back(g);
+  }
+  return out;
+}
+
 }  // namespace gridstat::testing

@@ -1,0 +1,41 @@
+# Times clinching_scenarios() on every fixture season, one state per line:
+# the coming week the last ("final week") and, with `Rscript
+# bench/clinching_scenarios.R two`, the week before it as well. Per state:
+# seconds, clinching queries, unfinished team-goal answers and the slowest
+# team and goal. Run from the package root after `sh tools/install`.
+lib <- file.path("build", "rlib")
+if (dir.exists(lib)) .libPaths(c(normalizePath(lib), .libPaths()))
+library(gridstat)
+
+extdata <- function(file) utils::read.csv(system.file("extdata", file, package = "gridstat"))
+league <- extdata("league.csv")
+more <- extdata("more_seasons.csv")
+seasons <- c(list(season_a = list(games = extdata("season_a.csv"), seeds = 6),
+                  season_b = list(games = extdata("season_b.csv"), seeds = 7)),
+             lapply(split(more, more$season), function(games) {
+               list(games = games[setdiff(names(games), c("season", "seeds"))],
+                    seeds = games$seeds[[1]])
+             }))
+names(seasons)[-(1:2)] <- paste0("more_", names(seasons)[-(1:2)])
+
+state <- function(name, weeks_back) {
+  season <- seasons[[name]]
+  regular <- season$games[season$games$type == 0, ]
+  week <- max(regular$week) - weeks_back
+  time <- system.time(needs <- clinching_scenarios(
+    regular[regular$week < week, ], regular[regular$week == week, c("away", "home")], league,
+    later = regular[regular$week > week, c("away", "home")], seeds = season$seeds))[["elapsed"]]
+  work <- attr(needs, "work")
+  slowest <- work[which.max(work$seconds), ]
+  cat(sprintf("%-10s %-11s %8.2f s %7d queries %2d unfinished  slowest %s %s (%.2f s)\n",
+              name, if (weeks_back == 0) "final week" else "week before", time,
+              attr(needs, "queries"), sum(!work$complete), slowest$team, slowest$goal,
+              slowest$seconds))
+  time
+}
+
+for (weeks_back in if ("two" %in% commandArgs(TRUE)) 0:1 else 0) {
+  times <- vapply(names(seasons), state, 0, weeks_back = weeks_back)
+  cat(sprintf("median %.2f s, slowest %.2f s over %d states\n", median(times), max(times),
+              length(times)))
+}

@@ -1,0 +1,133 @@
+#include "clinching/week_scenarios.h"
+
+#include <chrono>
+
+#include "clinching/clinching_status.h"
+
+namespace gridstat {
+namespace {
+
+using clinching::Cube;
+using clinching::kFree;
+
+// The week's games in the order a team's tree splits on them: its own games,
+// then those of its division, its conference, the rest.
+std::vector<int> split_order(std::span<const Game> week, const League& league, int team) {
+  auto closeness = [&](const Game& game) {
+    int best = 3;
+    for (int side : {game.away, game.home}) {
+      if (side == team) return 0;
+      if (league.team_division[side] == league.team_division[team]) best = std::min(best, 1);
+      if (league.team_conference[side] == league.team_conference[team]) best = std::min(best, 2);
+    }
+    return best;
+  };
+  std::vector<int> order;
+  for (int level = 0; level <= 3; ++level) {
+    for (std::size_t i = 0; i < week.size(); ++i) {
+      if (closeness(week[i]) == level) order.push_back(static_cast<int>(i));
+    }
+  }
+  return order;
+}
+
+Cube cube_of(const Completion& decided) {
+  Cube cube(decided.size(), clinching::kAnyResult);
+  for (std::size_t i = 0; i < decided.size(); ++i) {
+    if (decided[i] != kFree) cube[i] = static_cast<unsigned char>(1u << decided[i]);
+  }
+  return cube;
+}
+
+struct Leaf {
+  Cube cube;
+  int status;
+};
+
+// One team and goal: splits the week game by game until the branch is
+// settled or every game of the week is decided.
+class TreeWalk {
+ public:
+  TreeWalk(WeekStatuses& statuses, int team, Goal goal, std::vector<int> order, int query_limit)
+      : statuses_(statuses),
+        team_(team),
+        goal_(static_cast<int>(goal)),
+        order_(std::move(order)),
+        last_query_(statuses.queries() + query_limit) {}
+
+  void walk(Completion& decided, std::size_t depth) {
+    if (statuses_.queries() >= last_query_) {
+      complete = false;
+      return;
+    }
+    const int status = statuses_.at(decided)[team_][goal_];
+    if (status == kClinched || status == kEliminated || depth == order_.size()) {
+      leaves.push_back({cube_of(decided), status});
+      return;
+    }
+    const int game = order_[depth];
+    for (signed char result = 0; result <= 2; ++result) {
+      decided[game] = result;
+      walk(decided, depth + 1);
+    }
+    decided[game] = kFree;
+  }
+
+  const std::vector<int>& order() const { return order_; }
+  std::vector<Leaf> leaves;
+  bool complete = true;
+
+ private:
+  WeekStatuses& statuses_;
+  int team_;
+  int goal_;
+  std::vector<int> order_;
+  int last_query_;
+};
+
+void add_terms(const TreeWalk& walk, int team, Goal goal, WeekScenarios& out) {
+  for (int kind : {kClinched, kEliminated, kUndetermined}) {
+    std::vector<Cube> on;
+    std::vector<Cube> off;
+    for (const Leaf& leaf : walk.leaves) (leaf.status == kind ? on : off).push_back(leaf.cube);
+    if (on.empty()) continue;
+    for (Cube& cube : clinching::prime_cover(on, off, walk.order())) {
+      out.terms.push_back({team, goal, kind, std::move(cube)});
+    }
+  }
+}
+
+}  // namespace
+
+WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
+                             const std::function<void()>& interrupt) {
+  WeekStatuses statuses(request, league, interrupt);
+  WeekScenarios out;
+  const Completion nothing_decided(request.week.size(), kFree);
+  const WeekStatus& before = statuses.at(nothing_decided);
+  for (int team = 0; team < kTeams; ++team) {
+    if (((request.teams >> team) & 1u) == 0) continue;
+    for (Goal goal : kAllGoals) {
+      const int status = before[team][static_cast<int>(goal)];
+      if (!request.goals[static_cast<int>(goal)] || status == kMissing) continue;
+      const auto start = std::chrono::steady_clock::now();
+      const int queries_before = statuses.queries();
+      bool complete = true;
+      if (status != kClinched && status != kEliminated) {
+        TreeWalk walk(statuses, team, goal, split_order(request.week, league, team),
+                      request.query_limit);
+        Completion decided = nothing_decided;
+        walk.walk(decided, 0);
+        complete = walk.complete;
+        if (complete) add_terms(walk, team, goal, out);
+      }
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+      out.trees.push_back(
+          {team, goal, status, statuses.queries() - queries_before, spent.count(), complete});
+    }
+  }
+  out.queries = statuses.queries();
+  return out;
+}
+
+}  // namespace gridstat
