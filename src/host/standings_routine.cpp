@@ -19,8 +19,7 @@ class TableWriter {
   // never touched.
   void reserve(std::size_t n) {
     for (std::size_t k = 0; k < kStandingsColumns.size(); ++k) {
-      const SEXPTYPE type = kStandingsColumns[k].integer != nullptr ? INTSXP : REALSXP;
-      columns_[k] = cpp11::sexp(cpp11::safe[Rf_allocVector](type, static_cast<R_xlen_t>(n)));
+      columns_[k] = new_vector(kStandingsColumns[k].integer != nullptr ? INTSXP : REALSXP, n);
     }
   }
 
@@ -29,8 +28,7 @@ class TableWriter {
       if (kStandingsColumns[k].integer != nullptr) {
         int* out = INTEGER(columns_[k]) + count_;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-          const int value = rows[i].*kStandingsColumns[k].integer;
-          out[i] = value == kMissing ? NA_INTEGER : value;
+          out[i] = r_integer(rows[i].*kStandingsColumns[k].integer);
         }
       } else {
         double* out = REAL(columns_[k]) + count_;
@@ -65,12 +63,11 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
   const League league = read_league(season_list);
   const StandingsOptions options{ranking, seeds, depth, read_integers(season_status)};
   TableWriter table;
-  {
-    RRandom random;
-    const StandingsOutput output{[&](std::size_t n) { table.reserve(n); },
-                                 [&](std::span<const StandingsRow> rows) { table.append(rows); }};
+  const StandingsOutput output{[&](std::size_t n) { table.reserve(n); },
+                               [&](std::span<const StandingsRow> rows) { table.append(rows); }};
+  with_r_random([&](RandomSource& random) {
     write_standings(games, league, options, random, interrupt_callback(), output);
-  }
+  });
   return table.result();
 }
 
