@@ -19,8 +19,9 @@ class RRandom final : public RandomSource {
   void normals(std::span<double> draws) override;
 };
 
-// Runs engine(random) on R's generator, loaded just before and saved back as
-// soon as the engine returns or fails, before any R result is written.
+// Runs engine(random) on R's generator, loaded just before the engine starts
+// and saved back as soon as it returns or fails, so that R draws next from
+// where the engine stopped.
 template <class Engine>
 decltype(auto) with_r_random(Engine&& engine) {
   RRandom random;
