@@ -15,8 +15,6 @@ draft_routine <- function(season, sim, team, div_rank, conf_rank, exit, depth) {
                "ordering the draft")
 }
 
-# Team ids of games and ratings count from 1 here, as the rating routine reads
-# them.
 elo_week_routine <- function(sim, away, home, home_adjust, home_field, amplify, result,
                              team_sim, team, elo) {
   routine_call(.Call(`_gridstat_elo_week_cpp`, sim, away, home, home_adjust, home_field,

@@ -39,9 +39,7 @@ chunk_columns <- function(setup, m) {
     games <- setup$games
     n <- length(games$away)
     first <- (seq_len(m) - 1L) * n
-    # The rating routine counts teams from 1.
-    week_games <- c(list(away = games$away + 1L, home = games$home + 1L),
-                    games[c("home_adjust", "home_field", "amplify", "result")])
+    week_games <- games[c("away", "home", "home_adjust", "home_field", "amplify", "result")]
     weeks <- lapply(setup$week_rows, function(rows) {
       week <- lapply(week_games, function(column) rep.int(column[rows], m))
       week$sim <- rep(seq_len(m), each = length(rows))
@@ -50,7 +48,7 @@ chunk_columns <- function(setup, m) {
     })
     season <- list(sim = rep(seq_len(m), each = n), type = integer(m * n),
                    away = rep.int(games$away, m), home = rep.int(games$home, m))
-    ratings <- list(sim = rep(seq_len(m), each = 32L), team = rep.int(1:32, m))
+    ratings <- list(sim = rep(seq_len(m), each = 32L), team = rep.int(0:31, m))
     setup$cache[[key]] <- list(weeks = weeks, season = season, ratings = ratings)
   }
   setup$cache[[key]]
@@ -103,10 +101,10 @@ chunk_games <- function(season, playoffs, setup, chunk) {
 # The bracket of every season and conference of the chunk. A bracket row is
 # one conference of one season: row 2s - 1 conference 0 and row 2s
 # conference 1 of season s. Vectors over bracket rows hold a fixed number of
-# entries per row, row after row: `seed_team` the teams of seeds 1..seeds
-# (the rating routine's 1-based ids), `field` the seeds still playing in
-# order. Every row has the same number of teams playing in a round, so the
-# rounds are played for all rows with plain index arithmetic.
+# entries per row, row after row: `seed_team` the teams of seeds 1..seeds,
+# `field` the seeds still playing in order. Every row has the same number of
+# teams playing in a round, so the rounds are played for all rows with plain
+# index arithmetic.
 play_playoffs <- function(table, ratings, setup, m) {
   seeds <- setup$seeds
   rows <- 2L * m
@@ -114,7 +112,7 @@ play_playoffs <- function(table, ratings, setup, m) {
   team <- table$team[seeded]
   row <- 2L * table$sim[seeded] - 1L + setup$layout$team_conference[team + 1L]
   seed_team <- integer(seeds * rows)
-  seed_team[(row - 1L) * seeds + table$conf_rank[seeded]] <- team + 1L
+  seed_team[(row - 1L) * seeds + table$conf_rank[seeded]] <- team
   byes <- seq_len(8L - seeds)
   field <- rep.int(setdiff(seq_len(seeds), byes), rows)
   exit <- integer(32L * m)
@@ -125,7 +123,7 @@ play_playoffs <- function(table, ratings, setup, m) {
                   home = seed_team[pairs$home])
     played <- play_round(games, round, TRUE, ratings)
     ratings$elo <- played$elo
-    exit[(rep.int(games$sim, 2L) - 1L) * 32L + c(games$away, games$home)] <- round
+    exit[(rep.int(games$sim, 2L) - 1L) * 32L + c(games$away, games$home) + 1L] <- round
     rounds[[round]] <- played$games
     # The winners, and in the first round the byes, stay in the field,
     # reseeded: which() walks every row's seeds in order.
@@ -136,9 +134,9 @@ play_playoffs <- function(table, ratings, setup, m) {
   }
   final <- final_game(seed_team[(seq_len(rows) - 1L) * seeds + field], field)
   played <- play_round(final, 4L, FALSE, ratings)
-  exit[(rep.int(final$sim, 2L) - 1L) * 32L + c(final$away, final$home)] <- 4L
+  exit[(rep.int(final$sim, 2L) - 1L) * 32L + c(final$away, final$home) + 1L] <- 4L
   winner <- final$away + (final$home - final$away) * played$home_won
-  exit[(final$sim - 1L) * 32L + winner] <- 5L
+  exit[(final$sim - 1L) * 32L + winner + 1L] <- 5L
   rounds[[4]] <- played$games
   list(games = if (setup$keep_games) playoff_games(rounds, setup), exit = exit)
 }
@@ -169,8 +167,6 @@ final_game <- function(winner, seed) {
 # last week of the regular season.
 playoff_games <- function(rounds, setup) {
   games <- bind_columns(rounds)
-  games$away <- games$away - 1L
-  games$home <- games$home - 1L
   games$week <- max(setup$games$week) + games$type
   games
 }

@@ -50,12 +50,12 @@ simulate_week <- function(games, ratings) {
   rows <- rating_rows(ratings, teams, seasons)
   if (rows$by_season) check_rated(sim, list(away = away, home = home), rows, teams, seasons)
   model <- week_columns(games, "games")
-  week <- elo_week_routine(sim = sim, away = away, home = home,
+  week <- elo_week_routine(sim = sim, away = away - 1L, home = home - 1L,
                            home_adjust = model$home_adjust, home_field = model$home_field,
                            amplify = model$amplify,
                            result = whole_column(column_or(games, "result", NA_integer_),
                                                  "result", "games", missing_ok = TRUE),
-                           team_sim = rows$sim, team = rows$team, elo = rows$elo)
+                           team_sim = rows$sim, team = rows$team - 1L, elo = rows$elo)
   games$result <- week$result
   games$away_elo <- week$away_elo
   games$home_elo <- week$home_elo
@@ -63,7 +63,7 @@ simulate_week <- function(games, ratings) {
   like_games(list(games = games, ratings = rows$frame), games)
 }
 
-# 1-based ids of the rating table's teams, as the rating routine counts them.
+# The places of the teams in the rating table's teams.
 rating_ids <- function(values, teams, column) {
   check_complete(values, column, "games")
   ids <- match(as.character(values), as.character(teams))

@@ -68,27 +68,26 @@ season_status <- function(complete, n_seasons) {
 }
 
 # The table of the standings routine with the user's teams and seasons (a
-# simulation's seasons are its own numbers 1..n, `seasons` NULL).
+# simulation's seasons are its own numbers 1..n, `seasons` NULL). The
+# routine's columns keep its order, the teams' division and conference after
+# the team and each label's words after the label.
 standings_frame <- function(rows, layout, seasons = NULL) {
+  ranks <- grep("_(rank|label)$", names(rows), value = TRUE)
   rows <- with_idle_teams(rows, if (is.null(seasons)) max(rows$sim, 0L) else n_seasons(seasons),
-                          rank_columns, function(rows) {
+                          ranks, function(rows) {
                             order(rows$sim, layout$team_division[rows$team + 1L],
                                   rows$div_rank, rows$team)
                           })
-  labels <- team_labels(layout, rows$team)
   frame <- if (is.null(seasons)) list(sim = rows$sim) else season_values(seasons, rows$sim)
-  frame[c("team", "division", "conference")] <- labels
-  records <- c("games", "wins", "true_wins", "losses", "ties", "pf", "pa", "win_pct",
-               "div_pct", "conf_pct", "sov", "sos")
-  frame[records] <- rows[records]
-  frame <- with_rank(frame, rows, "div")
-  frame <- with_rank(frame, rows, "conf")
-  frame$exit <- rows$exit
-  list2DF(with_rank(frame, rows, "draft"))
+  frame[c("team", "division", "conference")] <- team_labels(layout, rows$team)
+  for (name in setdiff(names(rows), c("sim", "team"))) {
+    frame[[name]] <- rows[[name]]
+    if (endsWith(name, "_label")) {
+      frame[[sub("label$", "tiebreak", name)]] <- label_text(rows[[name]])
+    }
+  }
+  list2DF(frame)
 }
-
-rank_columns <- c("div_rank", "div_label", "conf_rank", "conf_label", "draft_rank",
-                  "draft_label")
 
 # The routines give rows for the teams with games in a season only; the user
 # gets a row for every team and season. The rows of idle teams hold zeros,
@@ -105,15 +104,6 @@ with_idle_teams <- function(rows, n_seasons, unknown, ordered) {
   rows <- Map(c, rows, added)
   order <- ordered(rows)
   lapply(rows, `[`, order)
-}
-
-# A rank column, its label and the label in words.
-with_rank <- function(frame, rows, rank) {
-  label <- rows[[paste0(rank, "_label")]]
-  frame[[paste0(rank, "_rank")]] <- rows[[paste0(rank, "_rank")]]
-  frame[[paste0(rank, "_label")]] <- label
-  frame[[paste0(rank, "_tiebreak")]] <- label_text(label)
-  frame
 }
 
 #' Draft order from given ranks and playoff exits

@@ -14,7 +14,7 @@ n_games <- n_seasons * games_per_season
 reps <- 50L
 
 set.seed(1)
-pairings <- replicate(n_seasons, sample.int(32L))
+pairings <- replicate(n_seasons, sample.int(32L) - 1L)
 week <- list(
   season = rep(seq_len(n_seasons), each = games_per_season),
   away = as.vector(pairings[1:16, ]),
@@ -24,7 +24,7 @@ week <- list(
   amplify = rep(FALSE, n_games),
   result = rep(NA_integer_, n_games),
   team_season = rep(seq_len(n_seasons), each = 32L),
-  team = rep(1:32, n_seasons),
+  team = rep(0:31, n_seasons),
   elo = rnorm(n_seasons * 32L, 1500, 100)
 )
 

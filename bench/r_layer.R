@@ -42,9 +42,8 @@ week <- data.frame(sim = rep(seq_len(n_sims), each = nrow(week)),
 ratings <- data.frame(sim = rep(seq_len(n_sims), each = 32), team = rep(0:31, n_sims),
                       elo = rnorm(32 * n_sims, 1500, 100))
 m <- nrow(week)
-week_args <- list(week$sim, week$away + 1L, week$home + 1L, double(m), rep(TRUE, m),
-                  rep(FALSE, m), rep(NA_integer_, m), ratings$sim, ratings$team + 1L,
-                  ratings$elo)
+week_args <- list(week$sim, week$away, week$home, double(m), rep(TRUE, m), rep(FALSE, m),
+                  rep(NA_integer_, m), ratings$sim, ratings$team, ratings$elo)
 
 calls <- list(
   "standings routine" = function() .Call(routine("standings"), season_list, rep(1L, n_sims),

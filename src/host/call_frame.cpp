@@ -40,6 +40,7 @@ bool as_bool(SEXP x) {
 
 SEXP as_list(SEXP x) { return as_typed(x, VECSXP); }
 SEXP as_integers(SEXP x) { return as_typed(x, INTSXP); }
+SEXP as_doubles(SEXP x) { return as_typed(x, REALSXP); }
 SEXP as_logicals(SEXP x) { return as_typed(x, LGLSXP); }
 
 std::function<void()> interrupt_callback() {

@@ -51,6 +51,7 @@ bool as_bool(SEXP x);
 // error naming the expected and the actual R type.
 SEXP as_list(SEXP x);
 SEXP as_integers(SEXP x);
+SEXP as_doubles(SEXP x);
 SEXP as_logicals(SEXP x);
 
 // Checks for a user interrupt; an interrupt unwinds through the engine as a

@@ -1,5 +1,3 @@
-#include <optional>
-
 #include "clinching/clinching_status.h"
 #include "host/call_frame.h"
 #include "host/host_columns.h"
@@ -9,13 +7,17 @@
 namespace gridstat::host {
 namespace {
 
+// R's generator is loaded only when the group checks draw from it.
 StatusRows run_clinching(const GamesInput& played, const GamesInput& open, const League& league,
                          StatusOptions& options) {
-  // R's generator is loaded only when the group checks draw from it, and the
-  // random source saves it back on every way out of the engine.
-  std::optional<RRandom> random;
-  if (options.group_checks > 0) options.random = &random.emplace();
-  return compute_clinching_status(played, open, league, options, interrupt_callback());
+  const auto analyse = [&] {
+    return compute_clinching_status(played, open, league, options, interrupt_callback());
+  };
+  if (options.group_checks <= 0) return analyse();
+  return with_r_random([&](RandomSource& random) {
+    options.random = &random;
+    return analyse();
+  });
 }
 
 }  // namespace
@@ -36,8 +38,6 @@ SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bo
   options.group_checks = group_checks;
   const StatusRows rows = run_clinching(played, open, league, options);
 
-  cpp11::sexp group_count(cpp11::safe[Rf_ScalarInteger](rows.group_checks));
-  cpp11::sexp incomplete_count(cpp11::safe[Rf_ScalarInteger](rows.group_checks_incomplete));
   return result_list({
       {"sim", write_missing_integers(rows.sim)},
       {"team", write_missing_integers(rows.team)},
@@ -54,8 +54,8 @@ SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bo
       {"scenario_proves", write_missing_integers(rows.scenario_proves)},
       {"scenario_coin_toss", write_missing_integers(rows.scenario_coin_toss)},
       {"scenario_result", write_integers(rows.scenario_result)},
-      {"group_checks", group_count},
-      {"group_checks_incomplete", incomplete_count},
+      {"group_checks", write_integers({&rows.group_checks, 1})},
+      {"group_checks_incomplete", write_integers({&rows.group_checks_incomplete, 1})},
   });
 }
 

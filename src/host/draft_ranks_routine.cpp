@@ -30,10 +30,9 @@ SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP 
   const std::vector<int> conference_ranks = read_ranks(conf_rank);
   const TeamRanksInput teams{read_integers(sim), read_integers(team), division_ranks,
                              conference_ranks, read_integers(exit)};
-  const DraftRanks ranks = [&] {
-    RRandom random;
+  const DraftRanks ranks = with_r_random([&](RandomSource& random) {
     return compute_draft_ranks(games, league, teams, depth, random, interrupt_callback());
-  }();
+  });
   return result_list({{"draft_rank", write_missing_integers(ranks.draft_rank)},
                       {"draft_label", write_missing_integers(ranks.draft_label)}});
 }

@@ -1,50 +1,26 @@
 #include "host/routines.h"
 
-#include <memory>
-#include <span>
-
 #include "host/host_columns.h"
 #include "host/r_random.h"
 #include "rating/elo_week.h"
 
 namespace gridstat::host {
-namespace {
-
-// R numbers teams from 1; the engine from 0, with -1 for a missing team.
-// Every id is written, so the storage is not zeroed first.
-class ZeroBasedTeams {
- public:
-  explicit ZeroBasedTeams(SEXP x) {
-    const auto ids = read_integers(x);
-    size_ = ids.size();
-    ids_ = std::make_unique_for_overwrite<int[]>(size_);
-    for (std::size_t i = 0; i < size_; ++i) ids_[i] = ids[i] == NA_INTEGER ? -1 : ids[i] - 1;
-  }
-  std::span<const int> ids() const { return {ids_.get(), size_}; }
-
- private:
-  std::unique_ptr<int[]> ids_;
-  std::size_t size_ = 0;
-};
-
-}  // namespace
 
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
-  const ZeroBasedTeams away_ids(away);
-  const ZeroBasedTeams home_ids(home);
-  const ZeroBasedTeams team_ids(team);
+  // Team ids cross 0-based, as everywhere; R's NA is negative, so the engine
+  // finds no rating for it.
   EloGames games;
   games.season = read_integers(season);
-  games.away = away_ids.ids();
-  games.home = home_ids.ids();
+  games.away = read_integers(away);
+  games.home = read_integers(home);
   games.home_adjust = read_doubles(home_adjust);
   games.home_field = read_logicals(home_field);
   games.amplify = read_logicals(amplify);
   games.result = read_integers(result);
   EloTeams teams;
   teams.season = read_integers(team_season);
-  teams.team = team_ids.ids();
+  teams.team = read_integers(team);
   teams.elo = read_doubles(elo);
 
   const std::size_t n = games.season.size();
@@ -60,13 +36,11 @@ SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home
   const auto elo_column = new_doubles(teams.elo.size());
   const auto away_column = new_doubles(n);
   const auto home_column = new_doubles(n);
-  {
-    // R's generator state is saved back as soon as the engine returns or fails.
-    RRandom random;
+  with_r_random([&](RandomSource& random) {
     simulate_elo_week(
         games, teams, random,
         {result_column.values, elo_column.values, away_column.values, home_column.values, NA_REAL});
-  }
+  });
   return result_list({{"result", result_column.vector},
                       {"elo", elo_column.vector},
                       {"away_elo", away_column.vector},

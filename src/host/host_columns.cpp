@@ -12,13 +12,6 @@ std::span<const T> view(SEXP x, const T* data) {
   return std::span<const T>(data, static_cast<std::size_t>(Rf_xlength(x)));
 }
 
-template <int Type, class T, class Fill>
-cpp11::sexp write_column(std::span<const T> values, Fill fill) {
-  cpp11::sexp out(cpp11::safe[Rf_allocVector](Type, static_cast<R_xlen_t>(values.size())));
-  fill(out);
-  return out;
-}
-
 }  // namespace
 
 std::span<const int> read_integers(SEXP x) {
@@ -76,29 +69,30 @@ League read_league(SEXP season_list) {
   return league;
 }
 
-cpp11::sexp write_missing_integers(std::span<const int> values) {
-  return write_column<INTSXP>(values, [&](SEXP out) {
-    int* data = INTEGER(out);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      data[i] = values[i] == kMissing ? NA_INTEGER : values[i];
-    }
-  });
-}
-
-cpp11::sexp write_integers(std::span<const int> values) {
-  return write_column<INTSXP>(values, [&](SEXP out) {
-    if (!values.empty()) std::memcpy(INTEGER(out), values.data(), values.size_bytes());
-  });
+cpp11::sexp new_vector(SEXPTYPE type, std::size_t n) {
+  return cpp11::sexp(cpp11::safe[Rf_allocVector](type, static_cast<R_xlen_t>(n)));
 }
 
 OutputColumn<int> new_integers(std::size_t n) {
-  cpp11::sexp out(cpp11::safe[Rf_allocVector](INTSXP, static_cast<R_xlen_t>(n)));
+  cpp11::sexp out = new_vector(INTSXP, n);
   return {out, std::span<int>(INTEGER(out), n)};
 }
 
 OutputColumn<double> new_doubles(std::size_t n) {
-  cpp11::sexp out(cpp11::safe[Rf_allocVector](REALSXP, static_cast<R_xlen_t>(n)));
+  cpp11::sexp out = new_vector(REALSXP, n);
   return {out, std::span<double>(REAL(out), n)};
+}
+
+cpp11::sexp write_missing_integers(std::span<const int> values) {
+  const OutputColumn<int> out = new_integers(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) out.values[i] = r_integer(values[i]);
+  return out.vector;
+}
+
+cpp11::sexp write_integers(std::span<const int> values) {
+  const OutputColumn<int> out = new_integers(values.size());
+  if (!values.empty()) std::memcpy(out.values.data(), values.data(), values.size_bytes());
+  return out.vector;
 }
 
 cpp11::sexp result_list(std::span<const NamedColumn> columns) {

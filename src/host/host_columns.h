@@ -27,10 +27,13 @@ SEXP list_element(SEXP list, const char* name);
 GamesInput read_games(SEXP season_list);
 League read_league(SEXP season_list);
 
-// Result writers. write_missing_integers turns kMissing into NA; the plain
-// writer copies every value.
-cpp11::sexp write_missing_integers(std::span<const int> values);
-cpp11::sexp write_integers(std::span<const int> values);
+// Every result vector is allocated by new_vector, of R type `type` (INTSXP
+// or REALSXP) with its elements left for the caller to write; the writers
+// below build on it.
+cpp11::sexp new_vector(SEXPTYPE type, std::size_t n);
+
+// An engine int as R's integer: kMissing is NA.
+inline int r_integer(int value) { return value == kMissing ? NA_INTEGER : value; }
 
 // A result column that an engine entry fills in place: allocated at its
 // final length before the call, written through `values`, and handed to
@@ -42,6 +45,11 @@ struct OutputColumn {
 };
 OutputColumn<int> new_integers(std::size_t n);
 OutputColumn<double> new_doubles(std::size_t n);
+
+// Copies of engine columns. write_missing_integers turns kMissing into NA;
+// the plain writer copies every value.
+cpp11::sexp write_missing_integers(std::span<const int> values);
+cpp11::sexp write_integers(std::span<const int> values);
 
 using NamedColumn = std::pair<const char*, cpp11::sexp>;
 

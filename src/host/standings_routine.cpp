@@ -11,38 +11,6 @@
 namespace gridstat::host {
 namespace {
 
-// One column of the table: its name and the row field it holds, either an
-// integer field (kMissing written as NA) or a double field.
-struct Column {
-  const char* name;
-  int StandingsRow::*integer;
-  double StandingsRow::*real;
-};
-
-constexpr std::array<Column, 21> kColumns{{
-    {"sim", &StandingsRow::sim, nullptr},
-    {"team", &StandingsRow::team, nullptr},
-    {"games", &StandingsRow::games, nullptr},
-    {"wins", nullptr, &StandingsRow::wins},
-    {"true_wins", &StandingsRow::true_wins, nullptr},
-    {"losses", &StandingsRow::losses, nullptr},
-    {"ties", &StandingsRow::ties, nullptr},
-    {"pf", nullptr, &StandingsRow::pf},
-    {"pa", nullptr, &StandingsRow::pa},
-    {"win_pct", nullptr, &StandingsRow::win_pct},
-    {"div_pct", nullptr, &StandingsRow::div_pct},
-    {"conf_pct", nullptr, &StandingsRow::conf_pct},
-    {"sov", nullptr, &StandingsRow::sov},
-    {"sos", nullptr, &StandingsRow::sos},
-    {"div_rank", &StandingsRow::div_rank, nullptr},
-    {"div_label", &StandingsRow::div_label, nullptr},
-    {"conf_rank", &StandingsRow::conf_rank, nullptr},
-    {"conf_label", &StandingsRow::conf_label, nullptr},
-    {"exit", &StandingsRow::exit, nullptr},
-    {"draft_rank", &StandingsRow::draft_rank, nullptr},
-    {"draft_label", &StandingsRow::draft_label, nullptr},
-}};
-
 // The R columns of the table, written season by season as the engine ranks
 // them: a table of many thousand seasons is held once, in R's own vectors.
 class TableWriter {
@@ -50,23 +18,21 @@ class TableWriter {
   // Room for every row the call can produce; pages that no row reaches are
   // never touched.
   void reserve(std::size_t n) {
-    for (std::size_t k = 0; k < kColumns.size(); ++k) {
-      const SEXPTYPE type = kColumns[k].integer != nullptr ? INTSXP : REALSXP;
-      columns_[k] = cpp11::sexp(cpp11::safe[Rf_allocVector](type, static_cast<R_xlen_t>(n)));
+    for (std::size_t k = 0; k < kStandingsColumns.size(); ++k) {
+      columns_[k] = new_vector(kStandingsColumns[k].integer != nullptr ? INTSXP : REALSXP, n);
     }
   }
 
   void append(std::span<const StandingsRow> rows) {
-    for (std::size_t k = 0; k < kColumns.size(); ++k) {
-      if (kColumns[k].integer != nullptr) {
+    for (std::size_t k = 0; k < kStandingsColumns.size(); ++k) {
+      if (kStandingsColumns[k].integer != nullptr) {
         int* out = INTEGER(columns_[k]) + count_;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-          const int value = rows[i].*kColumns[k].integer;
-          out[i] = value == kMissing ? NA_INTEGER : value;
+          out[i] = r_integer(rows[i].*kStandingsColumns[k].integer);
         }
       } else {
         double* out = REAL(columns_[k]) + count_;
-        for (std::size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].*kColumns[k].real;
+        for (std::size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].*kStandingsColumns[k].real;
       }
     }
     count_ += static_cast<R_xlen_t>(rows.size());
@@ -75,18 +41,18 @@ class TableWriter {
   // The named list of the columns, cut to the rows written: seasons in which
   // some team has no game leave room unused.
   cpp11::sexp result() {
-    std::array<NamedColumn, kColumns.size()> named;
-    for (std::size_t k = 0; k < kColumns.size(); ++k) {
+    std::array<NamedColumn, kStandingsColumns.size()> named;
+    for (std::size_t k = 0; k < kStandingsColumns.size(); ++k) {
       if (Rf_xlength(columns_[k]) != count_) {
         columns_[k] = cpp11::sexp(cpp11::safe[Rf_xlengthgets](columns_[k], count_));
       }
-      named[k] = {kColumns[k].name, columns_[k]};
+      named[k] = {kStandingsColumns[k].name, columns_[k]};
     }
     return result_list(named);
   }
 
  private:
-  std::array<cpp11::sexp, kColumns.size()> columns_;
+  std::array<cpp11::sexp, kStandingsColumns.size()> columns_;
   R_xlen_t count_ = 0;
 };
 
@@ -97,12 +63,11 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
   const League league = read_league(season_list);
   const StandingsOptions options{ranking, seeds, depth, read_integers(season_status)};
   TableWriter table;
-  {
-    RRandom random;
-    const StandingsOutput output{[&](std::size_t n) { table.reserve(n); },
-                                 [&](std::span<const StandingsRow> rows) { table.append(rows); }};
+  const StandingsOutput output{[&](std::size_t n) { table.reserve(n); },
+                               [&](std::span<const StandingsRow> rows) { table.append(rows); }};
+  with_r_random([&](RandomSource& random) {
     write_standings(games, league, options, random, interrupt_callback(), output);
-  }
+  });
   return table.result();
 }
 

@@ -13,8 +13,8 @@ namespace gridstat {
 // Flags are host logicals: any nonzero value, NA included, counts as set.
 struct EloGames {
   std::span<const int> season;          // kNaInteger when missing
-  std::span<const int> away;            // 0-based team id, -1 when missing
-  std::span<const int> home;            // 0-based team id, -1 when missing
+  std::span<const int> away;            // 0-based team id, negative when missing
+  std::span<const int> home;            // 0-based team id, negative when missing
   std::span<const double> home_adjust;  // in the home team's favour, 25/7 rating points per unit
   std::span<const int> home_field;      // the home team gets the home-field bonus
   std::span<const int> amplify;         // the whole rating difference is scaled up

@@ -47,27 +47,27 @@ double percentage(std::int64_t half_wins, std::int64_t games) {
 StandingsRow row_of(int sim, int t, const SeasonData& s, const SeasonRanks& r, int seed_limit) {
   // A tie group that starts within the seeds may run past them.
   const int conf_rank = r.conference.rank[t];
-  return {sim,
-          t,
-          s.games[t],
-          s.wins[t],
-          s.losses[t],
-          s.ties[t],
-          s.half_wins[t] * 0.5,
-          s.points_for[t],
-          s.points_against[t],
-          percentage(s.half_wins[t], s.games[t]),
-          percentage(s.division_half_wins[t], s.division_games[t]),
-          percentage(s.conference_half_wins[t], s.conference_games[t]),
-          percentage(s.victory_half_wins[t], s.victory_games[t]),
-          percentage(s.schedule_half_wins[t], s.schedule_games[t]),
-          r.division.rank[t],
-          r.division.label[t],
-          conf_rank > seed_limit ? kMissing : conf_rank,
-          r.conference.label[t],
-          s.exit[t],
-          r.draft.rank[t],
-          r.draft.label[t]};
+  return {.sim = sim,
+          .team = t,
+          .games = s.games[t],
+          .wins = s.half_wins[t] * 0.5,
+          .true_wins = s.wins[t],
+          .losses = s.losses[t],
+          .ties = s.ties[t],
+          .pf = s.points_for[t],
+          .pa = s.points_against[t],
+          .win_pct = percentage(s.half_wins[t], s.games[t]),
+          .div_pct = percentage(s.division_half_wins[t], s.division_games[t]),
+          .conf_pct = percentage(s.conference_half_wins[t], s.conference_games[t]),
+          .sov = percentage(s.victory_half_wins[t], s.victory_games[t]),
+          .sos = percentage(s.schedule_half_wins[t], s.schedule_games[t]),
+          .div_rank = r.division.rank[t],
+          .div_label = r.division.label[t],
+          .conf_rank = conf_rank > seed_limit ? kMissing : conf_rank,
+          .conf_label = r.conference.label[t],
+          .exit = s.exit[t],
+          .draft_rank = r.draft.rank[t],
+          .draft_label = r.draft.label[t]};
 }
 
 void append_season(const StandingsOutput& output, int sim, const SeasonData& season,
@@ -123,40 +123,6 @@ std::size_t row_bound(const SeasonRows& index) {
 
 }  // namespace
 
-void StandingsRows::reserve(std::size_t n) {
-  for (auto* column : {&sim, &team, &games, &true_wins, &losses, &ties, &div_rank, &div_label,
-                       &conf_rank, &conf_label, &exit, &draft_rank, &draft_label}) {
-    column->reserve(n);
-  }
-  for (auto* column : {&wins, &pf, &pa, &win_pct, &div_pct, &conf_pct, &sov, &sos}) {
-    column->reserve(n);
-  }
-}
-
-void StandingsRows::append(const StandingsRow& row) {
-  sim.push_back(row.sim);
-  team.push_back(row.team);
-  games.push_back(row.games);
-  true_wins.push_back(row.true_wins);
-  losses.push_back(row.losses);
-  ties.push_back(row.ties);
-  wins.push_back(row.wins);
-  pf.push_back(row.pf);
-  pa.push_back(row.pa);
-  win_pct.push_back(row.win_pct);
-  div_pct.push_back(row.div_pct);
-  conf_pct.push_back(row.conf_pct);
-  sov.push_back(row.sov);
-  sos.push_back(row.sos);
-  div_rank.push_back(row.div_rank);
-  div_label.push_back(row.div_label);
-  conf_rank.push_back(row.conf_rank);
-  conf_label.push_back(row.conf_label);
-  exit.push_back(row.exit);
-  draft_rank.push_back(row.draft_rank);
-  draft_label.push_back(row.draft_label);
-}
-
 void write_standings(const GamesInput& games, const League& league, const StandingsOptions& options,
                      RandomSource& random, const std::function<void()>& check_interrupt,
                      const StandingsOutput& output) {
@@ -179,18 +145,6 @@ void write_standings(const GamesInput& games, const League& league, const Standi
     const SeasonRanks ranks = rank_season(season, league, options, seed_limit, random);
     append_season(output, s, season, league, ranks, seed_limit);
   }
-}
-
-StandingsRows compute_standings(const GamesInput& games, const League& league,
-                                const StandingsOptions& options, RandomSource& random,
-                                const std::function<void()>& check_interrupt) {
-  StandingsRows rows;
-  const StandingsOutput output{[&](std::size_t n) { rows.reserve(n); },
-                               [&](std::span<const StandingsRow> season_rows) {
-                                 for (const StandingsRow& row : season_rows) rows.append(row);
-                               }};
-  write_standings(games, league, options, random, check_interrupt, output);
-  return rows;
 }
 
 }  // namespace gridstat

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <span>
-#include <vector>
 
 #include "season/games_input.h"
 #include "season/league.h"
@@ -18,58 +18,62 @@ struct StandingsOptions {
   std::span<const int> season_status;  // per season, nonzero once its regular season is done
 };
 
-// One team's row of one season, its fields in the order of the table's
-// columns.
+// The columns of the standings table in order, each as the type and name of
+// its field in StandingsRow; a host names its column after the field. This
+// is the one list of the table's columns: the row and kStandingsColumns are
+// made from it. Records count in ints, kMissing where a rank or label is
+// unknown; wins (a tie counts half a win), points, percentages and
+// strengths are doubles.
+#define GRIDSTAT_STANDINGS_COLUMNS(X) \
+  X(int, sim)                         \
+  X(int, team)                        \
+  X(int, games)                       \
+  X(double, wins)                     \
+  X(int, true_wins)                   \
+  X(int, losses)                      \
+  X(int, ties)                        \
+  X(double, pf)                       \
+  X(double, pa)                       \
+  X(double, win_pct)                  \
+  X(double, div_pct)                  \
+  X(double, conf_pct)                 \
+  X(double, sov)                      \
+  X(double, sos)                      \
+  X(int, div_rank)                    \
+  X(int, div_label)                   \
+  X(int, conf_rank)                   \
+  X(int, conf_label)                  \
+  X(int, exit)                        \
+  X(int, draft_rank)                  \
+  X(int, draft_label)
+
+// One team's row of one season, its fields in the order of the columns.
 struct StandingsRow {
-  int sim;
-  int team;
-  int games;
-  int true_wins;
-  int losses;
-  int ties;
-  double wins;  // ties count half a win
-  double pf;
-  double pa;
-  double win_pct;
-  double div_pct;
-  double conf_pct;
-  double sov;
-  double sos;
-  int div_rank;
-  int div_label;
-  int conf_rank;
-  int conf_label;
-  int exit;
-  int draft_rank;
-  int draft_label;
+#define GRIDSTAT_STANDINGS_FIELD(type, name) type name;
+  GRIDSTAT_STANDINGS_COLUMNS(GRIDSTAT_STANDINGS_FIELD)
+#undef GRIDSTAT_STANDINGS_FIELD
 };
 
-// One row per team with games per season, column by column.
-struct StandingsRows {
-  std::vector<int> sim;
-  std::vector<int> team;
-  std::vector<int> games;
-  std::vector<int> true_wins;
-  std::vector<int> losses;
-  std::vector<int> ties;
-  std::vector<double> wins;  // ties count half a win
-  std::vector<double> pf;
-  std::vector<double> pa;
-  std::vector<double> win_pct;
-  std::vector<double> div_pct;
-  std::vector<double> conf_pct;
-  std::vector<double> sov;
-  std::vector<double> sos;
-  std::vector<int> div_rank;
-  std::vector<int> div_label;
-  std::vector<int> conf_rank;
-  std::vector<int> conf_label;
-  std::vector<int> exit;
-  std::vector<int> draft_rank;
-  std::vector<int> draft_label;
+// A column of the table: its name and its field in the row, an int field or
+// a double one (the other pointer null).
+struct StandingsColumn {
+  const char* name;
+  int StandingsRow::*integer;
+  double StandingsRow::*real;
+};
 
-  void reserve(std::size_t n);
-  void append(const StandingsRow& row);
+constexpr StandingsColumn standings_column(const char* name, int StandingsRow::*field) {
+  return {name, field, nullptr};
+}
+constexpr StandingsColumn standings_column(const char* name, double StandingsRow::*field) {
+  return {name, nullptr, field};
+}
+
+// Every column in table order, for a host to walk as it writes the rows.
+inline constexpr std::array kStandingsColumns{
+#define GRIDSTAT_STANDINGS_COLUMN(type, name) standings_column(#name, &StandingsRow::name),
+    GRIDSTAT_STANDINGS_COLUMNS(GRIDSTAT_STANDINGS_COLUMN)
+#undef GRIDSTAT_STANDINGS_COLUMN
 };
 
 // Where the rows go as they are computed, so that a caller can write them
@@ -93,10 +97,5 @@ struct StandingsOutput {
 void write_standings(const GamesInput& games, const League& league, const StandingsOptions& options,
                      RandomSource& random, const std::function<void()>& check_interrupt,
                      const StandingsOutput& output);
-
-// The same rows collected into owned columns.
-StandingsRows compute_standings(const GamesInput& games, const League& league,
-                                const StandingsOptions& options, RandomSource& random,
-                                const std::function<void()>& check_interrupt);
 
 }  // namespace gridstat

@@ -12,6 +12,7 @@
 #include "fuzz_input.h"
 #include "standings/draft_ranks_driver.h"
 #include "standings/standings_driver.h"
+#include "support/standings_table.h"
 
 namespace gridstat::fuzz {
 namespace {
@@ -37,23 +38,21 @@ TeamRows team_rows(FuzzBytes& in, const testing::GameRows& games, const League& 
   TeamRows rows;
   const std::vector<int> status(static_cast<std::size_t>(games.n_sims), 1);
   const int ranking = divisions_within_conferences(league) ? 3 : 1;
-  const StandingsRows table =
-      compute_standings(games.input(), league, {ranking, 16, 3, status}, random, [] {});
-  for (std::size_t i = 0; i < table.sim.size(); ++i) {
-    const int conf_rank = ranking == 3 ? table.conf_rank[i] : in.in_range(1, 16);
+  const std::vector<StandingsRow> table =
+      testing::standings_rows(games.input(), league, {ranking, 16, 3, status}, random);
+  for (const StandingsRow& row : table) {
+    const int conf_rank = ranking == 3 ? row.conf_rank : in.in_range(1, 16);
     switch (in.byte() % 8) {
       case 0:
         break;  // the team has no row
       case 1:
-        rows.add(table.sim[i], table.team[i], in.in_range(1, 4), in.in_range(1, 16),
-                 in.in_range(0, 5));
+        rows.add(row.sim, row.team, in.in_range(1, 4), in.in_range(1, 16), in.in_range(0, 5));
         break;
       case 2:
-        rows.add(table.sim[i], table.team[i], in.in_range(-2, 6), in.in_range(-2, 18),
-                 in.in_range(-2, 7));
+        rows.add(row.sim, row.team, in.in_range(-2, 6), in.in_range(-2, 18), in.in_range(-2, 7));
         break;
       default:
-        rows.add(table.sim[i], table.team[i], table.div_rank[i], conf_rank, table.exit[i]);
+        rows.add(row.sim, row.team, row.div_rank, conf_rank, row.exit);
     }
   }
   return rows;

@@ -5,22 +5,24 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "fuzz_input.h"
 #include "standings/rank_result.h"
 #include "standings/standings_driver.h"
+#include "support/standings_table.h"
 
 namespace gridstat::fuzz {
 namespace {
 
 // The ranks of `column` over the rows [first, last) whose `group` value is g
 // are exactly 1..places.
-bool ranks_are_places(std::size_t first, std::size_t last, const std::vector<int>& column,
+bool ranks_are_places(std::span<const StandingsRow> rows, int StandingsRow::*column,
                       const std::vector<int>& group, int g, int places) {
   std::vector<int> ranks;
-  for (std::size_t i = first; i < last; ++i) {
-    if (group[i] == g && column[i] != kMissing) ranks.push_back(column[i]);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (group[i] == g && rows[i].*column != kMissing) ranks.push_back(rows[i].*column);
   }
   std::sort(ranks.begin(), ranks.end());
   if (static_cast<int>(ranks.size()) != places) return false;
@@ -32,33 +34,33 @@ bool ranks_are_places(std::size_t first, std::size_t last, const std::vector<int
 
 bool is_label(int label) { return label == kMissing || (label >= 12 && label <= 152); }
 
-void check_season(const StandingsRows& rows, std::size_t first, std::size_t last,
-                  const League& league, const StandingsOptions& options) {
-  std::vector<int> division(rows.team.size()), conference(rows.team.size()), all(rows.team.size());
-  for (std::size_t i = first; i < last; ++i) {
-    division[i] = league.team_division[rows.team[i]];
-    conference[i] = league.team_conference[rows.team[i]];
-    require(rows.games[i] == rows.true_wins[i] + rows.losses[i] + rows.ties[i], "record sums");
-    require(rows.sos[i] >= 0 && rows.sos[i] <= 1 && rows.sov[i] >= 0 && rows.sov[i] <= 1,
-            "strengths are shares");
-    require(is_label(rows.div_label[i]) && is_label(rows.conf_label[i]) &&
-                is_label(rows.draft_label[i]),
+// One season's rows.
+void check_season(std::span<const StandingsRow> rows, const League& league,
+                  const StandingsOptions& options) {
+  std::vector<int> division(rows.size()), conference(rows.size()), all(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const StandingsRow& row = rows[i];
+    division[i] = league.team_division[row.team];
+    conference[i] = league.team_conference[row.team];
+    require(row.games == row.true_wins + row.losses + row.ties, "record sums");
+    require(row.sos >= 0 && row.sos <= 1 && row.sov >= 0 && row.sov <= 1, "strengths are shares");
+    require(is_label(row.div_label) && is_label(row.conf_label) && is_label(row.draft_label),
             "labels");
   }
-  if (last - first != kTeams || options.ranking == 0) return;
+  if (rows.size() != kTeams || options.ranking == 0) return;
   for (int d = 0; d < kDivisions; ++d) {
-    require(ranks_are_places(first, last, rows.div_rank, division, d, kTeamsPerDivision),
+    require(ranks_are_places(rows, &StandingsRow::div_rank, division, d, kTeamsPerDivision),
             "division ranks 1..4");
   }
   if (options.ranking >= 2) {
     const int places = options.ranking == 3 ? kTeamsPerConference : options.seeds;
     for (int c = 0; c < kConferences; ++c) {
-      require(ranks_are_places(first, last, rows.conf_rank, conference, c, places),
+      require(ranks_are_places(rows, &StandingsRow::conf_rank, conference, c, places),
               "conference ranks 1..seeds");
     }
   }
   if (options.ranking == 3) {
-    require(ranks_are_places(first, last, rows.draft_rank, all, 0, kTeams), "draft ranks 1..32");
+    require(ranks_are_places(rows, &StandingsRow::draft_rank, all, 0, kTeams), "draft ranks 1..32");
   }
 }
 
@@ -81,17 +83,17 @@ void fuzz_one(FuzzBytes& in, testing::SeededRandom& random) {
   }
   if (in.byte() == 0x5A) status.push_back(1);
   options.season_status = status;
-  StandingsRows table;
+  std::vector<StandingsRow> table;
   try {
-    table = compute_standings(rows.input(), league, options, random, [] {});
+    table = testing::standings_rows(rows.input(), league, options, random);
   } catch (const EngineError&) {
     return;
   }
   std::size_t first = 0;
-  while (first < table.sim.size()) {
+  while (first < table.size()) {
     std::size_t last = first;
-    while (last < table.sim.size() && table.sim[last] == table.sim[first]) ++last;
-    check_season(table, first, last, league, options);
+    while (last < table.size() && table[last].sim == table[first].sim) ++last;
+    check_season(std::span(table).subspan(first, last - first), league, options);
     first = last;
   }
 }

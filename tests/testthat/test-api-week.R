@@ -11,9 +11,9 @@ test_that("a simulated week is the rating routine's answer with the user's teams
   games <- week_games()
   ratings <- week_ratings()
   set.seed(11)
-  raw <- .Call(routine("elo_week"), rep(1L, nrow(games)), games$away + 1L, games$home + 1L,
+  raw <- .Call(routine("elo_week"), rep(1L, nrow(games)), games$away, games$home,
                double(nrow(games)), rep(TRUE, nrow(games)), rep(FALSE, nrow(games)),
-               games$result, rep(1L, 32), 1:32, ratings$elo)
+               games$result, rep(1L, 32), 0:31, ratings$elo)
   for (kind in c("numbers", "strings", "factors")) {
     rename <- renamed_league(kind)$rename
     renamed <- rename_games(games, rename)
@@ -38,9 +38,9 @@ test_that("ratings without seasons start every season of the games", {
   set.seed(5)
   week <- simulate_week(two, ratings)
   set.seed(5)
-  raw <- .Call(routine("elo_week"), two$sim, two$away + 1L, two$home + 1L,
+  raw <- .Call(routine("elo_week"), two$sim, two$away, two$home,
                double(nrow(two)), rep(TRUE, nrow(two)), two$amplify, two$result,
-               rep(1:2, each = 32), rep(1:32, 2), rep(ratings$elo, 2))
+               rep(1:2, each = 32), rep(0:31, 2), rep(ratings$elo, 2))
   expect_identical(week$ratings$sim, rep(1:2, each = 32))
   expect_identical(week$ratings$elo, raw$elo)
   expect_identical(week$games$result, raw$result)

@@ -1,12 +1,12 @@
 elo_week <- function(args) do.call(.Call, c(list(routine("elo_week")), unname(args)))
 
-# Two games of season 1: team 1 at team 2 already played (home won by 7), team
-# 3 at team 4 still to play with the home-field bonus.
+# Two games of season 1: team 0 at team 1 already played (home won by 7), team
+# 2 at team 3 still to play with the home-field bonus.
 week_args <- function() {
   list(
-    season = c(1L, 1L), away = c(1L, 3L), home = c(2L, 4L), home_adjust = c(0, 0),
+    season = c(1L, 1L), away = c(0L, 2L), home = c(1L, 3L), home_adjust = c(0, 0),
     home_field = c(FALSE, TRUE), amplify = c(FALSE, FALSE), result = c(7L, NA),
-    team_season = rep(1L, 4), team = 1:4, elo = rep(1500, 4)
+    team_season = rep(1L, 4), team = 0:3, elo = rep(1500, 4)
   )
 }
 
@@ -32,8 +32,8 @@ test_that("the week comes back as four named columns", {
 
 test_that("adjustment and flags reach the rating difference", {
   args <- list(
-    season = 1L, away = 1L, home = 2L, home_adjust = 7, home_field = TRUE, amplify = TRUE,
-    result = -3L, team_season = c(1L, 1L), team = 1:2, elo = c(1500, 1600)
+    season = 1L, away = 0L, home = 1L, home_adjust = 7, home_field = TRUE, amplify = TRUE,
+    result = -3L, team_season = c(1L, 1L), team = 0:1, elo = c(1500, 1600)
   )
   out <- elo_week(args)
   expect_equal(out$elo, c(1500 + 23.3452, 1600 - 23.3452), tolerance = 1e-6)
@@ -43,27 +43,33 @@ test_that("adjustment and flags reach the rating difference", {
   expect_identical(elo_week(args), out)
 })
 
-test_that("arguments are type-checked in reading order", {
+type_message <- function(expected, actual) {
+  sprintf("Invalid input type, expected '%s' actual '%s'", expected, actual)
+}
+
+test_that("arguments are type-checked left to right", {
   good <- week_args()
   # Every argument of a wrong type: integers as doubles and the other way round,
   # logicals as integers.
   bad <- list(1, 1, 1, 1L, 1L, 1L, 1, 1, 1, 1L)
-  messages <- c(
-    "Expected an integer vector", "Expected an integer vector", "Expected an integer vector",
-    "Expected a double vector", "Expected a logical vector", "Expected a logical vector",
-    "Expected an integer vector", "Expected an integer vector", "Expected an integer vector",
-    "Expected a double vector"
+  messages <- type_message(
+    c("integer", "integer", "integer", "double", "logical", "logical", "integer", "integer",
+      "integer", "double"),
+    c("double", "double", "double", "integer", "integer", "integer", "double", "double",
+      "double", "integer")
   )
   args <- bad
-  for (i in c(2, 3, 9, 1, 4, 5, 6, 7, 8, 10)) {
+  for (i in seq_along(args)) {
     expect_r_error(elo_week(args), messages[i])
     args[[i]] <- good[[i]]
   }
   expect_length(elo_week(args), 4)
-  for (wrong in list(NULL, "1", list(1L), TRUE)) {
+  wrong <- list(NULL, "1", list(0L), TRUE)
+  actual <- c("NULL", "character", "list", "logical")
+  for (k in seq_along(wrong)) {
     args <- good
-    args["away"] <- list(wrong)
-    expect_r_error(elo_week(args), "Expected an integer vector")
+    args["away"] <- wrong[k]
+    expect_r_error(elo_week(args), type_message("integer", actual[k]))
   }
 })
 
@@ -84,11 +90,11 @@ test_that("columns of unequal length fail before anything is drawn", {
   }
 })
 
-test_that("team ids are 1-based and NA ids match no rating row", {
+test_that("team ids are 0-based and negative or NA ids match no rating row", {
   args <- list(
-    season = rep(1L, 3), away = c(NA, 0L, 1L), home = c(1L, 1L, NA), home_adjust = c(0, 0, 0),
+    season = rep(1L, 3), away = c(NA, -1L, 0L), home = c(0L, 0L, NA), home_adjust = c(0, 0, 0),
     home_field = c(TRUE, TRUE, TRUE), amplify = c(FALSE, FALSE, FALSE), result = rep(NA_integer_, 3),
-    team_season = c(1L, 1L, 1L), team = c(NA, 0L, 1L), elo = c(1300, 1400, 1500)
+    team_season = c(1L, 1L, 1L), team = c(NA, -1L, 0L), elo = c(1300, 1400, 1500)
   )
   out <- elo_week(args)
   expect_identical(out$result, rep(NA_integer_, 3))
@@ -99,9 +105,9 @@ test_that("team ids are 1-based and NA ids match no rating row", {
 
 test_that("missing ratings come back as NA, a NaN rating row stays NaN", {
   args <- list(
-    season = c(1L, 2L, NA), away = c(1L, 1L, 1L), home = c(2L, 2L, 2L), home_adjust = c(0, 0, 0),
+    season = c(1L, 2L, NA), away = c(0L, 0L, 0L), home = c(1L, 1L, 1L), home_adjust = c(0, 0, 0),
     home_field = c(FALSE, FALSE, FALSE), amplify = c(FALSE, FALSE, FALSE), result = c(NA, 4L, NA),
-    team_season = c(1L, 1L, 2L), team = c(1L, 2L, 1L), elo = c(NaN, 1500, 1500)
+    team_season = c(1L, 1L, 2L), team = c(0L, 1L, 0L), elo = c(NaN, 1500, 1500)
   )
   out <- elo_week(args)
   expect_identical(out$away_elo, c(NA_real_, 1500, NA_real_))
@@ -116,7 +122,7 @@ test_that("an empty week returns the ratings unchanged", {
   args <- list(
     season = integer(), away = integer(), home = integer(), home_adjust = double(),
     home_field = logical(), amplify = logical(), result = integer(),
-    team_season = c(1L, 1L), team = 1:2, elo = c(1512.5, NaN)
+    team_season = c(1L, 1L), team = 0:1, elo = c(1512.5, NaN)
   )
   out <- elo_week(args)
   expect_identical(out, list(result = integer(), elo = c(1512.5, NaN), away_elo = double(),
@@ -125,10 +131,10 @@ test_that("an empty week returns the ratings unchanged", {
 
 test_that("drawn margins follow R's seed, one normal draw per drawn game", {
   args <- list(
-    season = rep(1L, 5), away = c(1L, 3L, 5L, 1L, 3L), home = c(2L, 4L, 6L, 7L, 8L),
+    season = rep(1L, 5), away = c(0L, 2L, 4L, 0L, 2L), home = c(1L, 3L, 5L, 6L, 7L),
     home_adjust = c(0, 3.5, 0, 0, 0), home_field = c(TRUE, FALSE, FALSE, TRUE, FALSE),
     amplify = rep(FALSE, 5), result = c(NA, NA, 10L, NA, NA),
-    team_season = rep(1L, 7), team = c(1:6, 8L), elo = c(1500, 1550, 1400, 1480, 1600, 1500, 1700)
+    team_season = rep(1L, 7), team = c(0:5, 7L), elo = c(1500, 1550, 1400, 1480, 1600, 1500, 1700)
   )
   set.seed(11)
   first <- elo_week(args)
@@ -136,7 +142,7 @@ test_that("drawn margins follow R's seed, one normal draw per drawn game", {
   set.seed(11)
   expect_identical(elo_week(args), first)
 
-  # Game 4's home team 7 has no rating, so games 1, 2 and 5 draw, in order.
+  # Game 4's home team 6 has no rating, so games 1, 2 and 5 draw, in order.
   d <- c(50 + 45, 80 + 12.5, 1700 - 1400)
   set.seed(11)
   z <- rnorm(4)
@@ -148,9 +154,9 @@ test_that("drawn margins follow R's seed, one normal draw per drawn game", {
 test_that("drawn margins between equal teams match the model's distribution", {
   n <- 200000
   args <- list(
-    season = rep(1L, n), away = rep(1L, n), home = rep(2L, n), home_adjust = rep(0, n),
+    season = rep(1L, n), away = rep(0L, n), home = rep(1L, n), home_adjust = rep(0, n),
     home_field = rep(TRUE, n), amplify = rep(FALSE, n), result = rep(NA_integer_, n),
-    team_season = c(1L, 1L), team = 1:2, elo = c(1500, 1500)
+    team_season = c(1L, 1L), team = 0:1, elo = c(1500, 1500)
   )
   set.seed(2024)
   margin <- elo_week(args)$result

@@ -16,12 +16,15 @@ test_that("positions of a value come back 1-based and in order", {
 })
 
 test_that("bad arguments end in one R error with an empty call", {
+  type_message <- function(actual) {
+    sprintf("Invalid input type, expected 'integer' actual '%s'", actual)
+  }
   cases <- list(
-    list(x = c(1, 2), value = 1L, message = "Expected an integer vector"),
-    list(x = NULL, value = 1L, message = "Expected an integer vector"),
-    list(x = c(TRUE, FALSE), value = 1L, message = "Expected an integer vector"),
-    list(x = "a", value = 1L, message = "Expected an integer vector"),
-    list(x = list(1L), value = 1L, message = "Expected an integer vector"),
+    list(x = c(1, 2), value = 1L, message = type_message("double")),
+    list(x = NULL, value = 1L, message = type_message("NULL")),
+    list(x = c(TRUE, FALSE), value = 1L, message = type_message("logical")),
+    list(x = "a", value = 1L, message = type_message("character")),
+    list(x = list(1L), value = 1L, message = type_message("list")),
     list(x = 1L, value = 2.5, message = "Expected single integer value"),
     list(x = 1L, value = NaN, message = "Expected single integer value"),
     list(x = 1L, value = 1e10, message = "Expected single integer value"),
@@ -32,8 +35,8 @@ test_that("bad arguments end in one R error with an empty call", {
     list(x = 1L, value = "1", message = "Expected single integer value"),
     list(x = 1L, value = TRUE, message = "Expected single integer value"),
     list(x = 1L, value = list(1L), message = "Expected single integer value"),
-    # The value is converted before the vector is read.
-    list(x = c(1, 2), value = 2.5, message = "Expected single integer value")
+    # Arguments are converted left to right.
+    list(x = c(1, 2), value = 2.5, message = type_message("double"))
   )
   for (case in cases) {
     err <- tryCatch(positions_of(case$x, case$value), error = identity)

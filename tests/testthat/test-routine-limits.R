@@ -3,8 +3,8 @@
 
 elo_game <- function(home_elo, away_elo = 1500, result = -7L, home_field = TRUE,
                      amplify = FALSE, home_adjust = 0) {
-  .Call(routine("elo_week"), 1L, 1L, 2L, home_adjust, home_field, amplify, result,
-        c(1L, 1L), 1:2, c(away_elo, home_elo))
+  .Call(routine("elo_week"), 1L, 0L, 1L, home_adjust, home_field, amplify, result,
+        c(1L, 1L), 0:1, c(away_elo, home_elo))
 }
 
 test_that("standings options without a meaning are refused", {

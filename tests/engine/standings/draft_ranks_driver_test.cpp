@@ -13,11 +13,13 @@
 #include "support/full_season.h"
 #include "support/game_rows.h"
 #include "support/league_fixture.h"
+#include "support/standings_table.h"
 
 namespace gridstat {
 namespace {
 
 using testing::add_full_season;
+using testing::column;
 using testing::GameRows;
 using testing::standard_league;
 
@@ -57,25 +59,27 @@ struct Case {
 
 // Full seasons 1..n_sims with the team rows that the standings ranking of the
 // same seasons gives, in standings row order.
-Case ranked_seasons(int n_sims, StandingsRows* standings = nullptr) {
+Case ranked_seasons(int n_sims, std::vector<StandingsRow>* standings = nullptr) {
   Case c;
   c.games.n_sims = n_sims;
   for (int s = 1; s <= n_sims; ++s) add_full_season(c.games, s, 17, 40 + s);
   std::vector<int> status(n_sims, 1);
   ScriptedTosses tosses({});
-  StandingsRows rows =
-      compute_standings(c.games.input(), c.league, {3, 16, 3, status}, tosses, [] {});
-  c.teams = {rows.sim, rows.team, rows.div_rank, rows.conf_rank, rows.exit};
+  std::vector<StandingsRow> rows =
+      testing::standings_rows(c.games.input(), c.league, {3, 16, 3, status}, tosses);
+  c.teams = {column<int>(rows, &StandingsRow::sim), column<int>(rows, &StandingsRow::team),
+             column<int>(rows, &StandingsRow::div_rank),
+             column<int>(rows, &StandingsRow::conf_rank), column<int>(rows, &StandingsRow::exit)};
   if (standings != nullptr) *standings = std::move(rows);
   return c;
 }
 
 TEST(ComputeDraftRanks, AgreesWithTheStandingsOwnDraftOrder) {
-  StandingsRows standings;
+  std::vector<StandingsRow> standings;
   Case c = ranked_seasons(3, &standings);
   const DraftRanks out = c.compute();
-  EXPECT_EQ(out.draft_rank, standings.draft_rank);
-  EXPECT_EQ(out.draft_label, standings.draft_label);
+  EXPECT_EQ(out.draft_rank, column<int>(standings, &StandingsRow::draft_rank));
+  EXPECT_EQ(out.draft_label, column<int>(standings, &StandingsRow::draft_label));
   std::vector<int> first(out.draft_rank.begin(), out.draft_rank.begin() + 32);
   std::sort(first.begin(), first.end());
   EXPECT_EQ(first.front(), 1);

@@ -18,13 +18,17 @@
 #include "support/full_season.h"
 #include "support/game_rows.h"
 #include "support/league_fixture.h"
+#include "support/standings_table.h"
 
 namespace gridstat {
 namespace {
 
 using testing::add_full_season;
+using testing::column;
 using testing::GameRows;
 using testing::standard_league;
+
+using Rows = std::vector<StandingsRow>;
 
 // Division d holds teams d, d + 8, d + 16 and d + 24, so that division order
 // and team id order differ.
@@ -44,10 +48,10 @@ struct StandingsRun {
   StandingsOptions options{3, 7, 3, {}};
   int interrupts = 0;
 
-  StandingsRows compute() {
+  Rows compute() {
     options.season_status = status;
     ScriptedTosses tosses({});
-    return compute_standings(rows.input(), league, options, tosses, [&] { ++interrupts; });
+    return testing::standings_rows(rows.input(), league, options, tosses, [&] { ++interrupts; });
   }
 };
 
@@ -60,40 +64,43 @@ StandingsRun full_seasons(int n_sims, int rounds = 17) {
   return run;
 }
 
-bool all_missing(const std::vector<int>& column) {
-  return std::all_of(column.begin(), column.end(), [](int v) { return v == kMissing; });
+bool all_missing(const Rows& rows, int StandingsRow::*field) {
+  return std::all_of(rows.begin(), rows.end(),
+                     [&](const StandingsRow& r) { return r.*field == kMissing; });
 }
+
+// The fields of the ranks and their labels, unknown in unranked seasons.
+constexpr int StandingsRow::*kRankFields[] = {
+    &StandingsRow::div_rank,   &StandingsRow::div_label,  &StandingsRow::conf_rank,
+    &StandingsRow::conf_label, &StandingsRow::draft_rank, &StandingsRow::draft_label};
 
 TEST(ComputeStandings, RankingZeroListsTeamsByDivisionThenId) {
   StandingsRun run = full_seasons(1);
   run.league = interleaved_league();
   run.options.ranking = 0;
-  const StandingsRows rows = run.compute();
+  const Rows rows = run.compute();
   std::vector<int> expected;
   for (int d = 0; d < kDivisions; ++d) {
     for (int t = d; t < kTeams; t += 8) expected.push_back(t);
   }
-  EXPECT_EQ(rows.team, expected);
-  for (const auto* column : {&rows.div_rank, &rows.div_label, &rows.conf_rank, &rows.conf_label,
-                             &rows.draft_rank, &rows.draft_label}) {
-    EXPECT_TRUE(all_missing(*column));
-  }
+  EXPECT_EQ(column<int>(rows, &StandingsRow::team), expected);
+  for (auto field : kRankFields) EXPECT_TRUE(all_missing(rows, field));
 }
 
 TEST(ComputeStandings, FullRankingOrdersRowsByDivisionRank) {
   StandingsRun run = full_seasons(2);
   run.league = interleaved_league();
-  const StandingsRows rows = run.compute();
-  ASSERT_EQ(rows.sim.size(), 64u);
+  const Rows rows = run.compute();
+  ASSERT_EQ(rows.size(), 64u);
   for (int s = 0; s < 2; ++s) {
     std::set<int> draft;
     std::vector<int> conference_places[2];
     for (int i = 32 * s; i < 32 * (s + 1); ++i) {
-      EXPECT_EQ(rows.sim[i], s + 1);
-      EXPECT_EQ(rows.div_rank[i], i % 4 + 1);
-      EXPECT_EQ(run.league.team_division[rows.team[i]], i % 32 / 4);
-      conference_places[run.league.team_conference[rows.team[i]]].push_back(rows.conf_rank[i]);
-      draft.insert(rows.draft_rank[i]);
+      EXPECT_EQ(rows[i].sim, s + 1);
+      EXPECT_EQ(rows[i].div_rank, i % 4 + 1);
+      EXPECT_EQ(run.league.team_division[rows[i].team], i % 32 / 4);
+      conference_places[run.league.team_conference[rows[i].team]].push_back(rows[i].conf_rank);
+      draft.insert(rows[i].draft_rank);
     }
     // Ranking 3 ranks all sixteen places whatever the seeds say.
     for (auto& places : conference_places) {
@@ -111,12 +118,12 @@ TEST(ComputeStandings, FullRankingOrdersRowsByDivisionRank) {
 TEST(ComputeStandings, SeedsLimitTheReportedConferenceRanks) {
   StandingsRun run = full_seasons(1);
   run.options.ranking = 2;
-  const StandingsRows rows = run.compute();
+  const Rows rows = run.compute();
   std::vector<int> places[2];
-  for (std::size_t i = 0; i < rows.team.size(); ++i) {
-    EXPECT_LE(rows.conf_rank[i], 7);
-    if (rows.conf_rank[i] != kMissing) places[rows.team[i] / 16].push_back(rows.conf_rank[i]);
-    EXPECT_EQ(rows.draft_rank[i], kMissing);
+  for (const StandingsRow& row : rows) {
+    EXPECT_LE(row.conf_rank, 7);
+    if (row.conf_rank != kMissing) places[row.team / 16].push_back(row.conf_rank);
+    EXPECT_EQ(row.draft_rank, kMissing);
   }
   for (auto& p : places) {
     std::sort(p.begin(), p.end());
@@ -132,18 +139,19 @@ TEST(ComputeStandings, IncompleteAndEmptySeasons) {
   run.rows.add(1, 30, 0, -3);
   add_full_season(run.rows, 3, 6, 7);
   run.status = {1, 1, 1};
-  const StandingsRows rows = run.compute();
-  const auto first_season = std::count(rows.sim.begin(), rows.sim.end(), 1);
+  const Rows rows = run.compute();
+  const std::vector<int> sim = column<int>(rows, &StandingsRow::sim);
+  const std::vector<int> team = column<int>(rows, &StandingsRow::team);
+  const auto first_season = std::count(sim.begin(), sim.end(), 1);
   EXPECT_EQ(first_season, 31);
-  EXPECT_EQ(std::count(rows.sim.begin(), rows.sim.end(), 2), 0);
-  EXPECT_EQ(std::count(rows.sim.begin(), rows.sim.end(), 3), 32);
-  EXPECT_EQ(std::find(rows.team.begin(), rows.team.begin() + first_season, 31),
-            rows.team.begin() + first_season);
+  EXPECT_EQ(std::count(sim.begin(), sim.end(), 2), 0);
+  EXPECT_EQ(std::count(sim.begin(), sim.end(), 3), 32);
+  EXPECT_EQ(std::find(team.begin(), team.begin() + first_season, 31), team.begin() + first_season);
   for (int i = 0; i < first_season; ++i) {
-    EXPECT_EQ(rows.div_rank[i], kMissing);
-    EXPECT_EQ(rows.draft_rank[i], kMissing);
+    EXPECT_EQ(rows[i].div_rank, kMissing);
+    EXPECT_EQ(rows[i].draft_rank, kMissing);
   }
-  EXPECT_NE(rows.div_rank[first_season], kMissing);
+  EXPECT_NE(rows[first_season].div_rank, kMissing);
 }
 
 TEST(ComputeStandings, RowValues) {
@@ -156,21 +164,21 @@ TEST(ComputeStandings, RowValues) {
   run.rows.add(1, 8, 4, -1, 4);
   run.status = {0};
   run.options.ranking = 0;
-  const StandingsRows rows = run.compute();
-  ASSERT_EQ(rows.team, (std::vector<int>{0, 8}));
-  EXPECT_EQ(rows.games[0], 17);
-  EXPECT_EQ(rows.true_wins[0], 10);
-  EXPECT_EQ(rows.losses[0], 6);
-  EXPECT_EQ(rows.ties[0], 1);
-  EXPECT_EQ(rows.wins[0], 10.5);
-  EXPECT_EQ(rows.win_pct[0], 10.5 / 17);
-  EXPECT_EQ(rows.conf_pct[0], 10.5 / 17);
-  EXPECT_EQ(rows.div_pct[0], 0.0);
-  EXPECT_EQ(rows.pf[0], 3.0 * 17);
-  EXPECT_EQ(rows.pa[0], 3.0 * 17 - 8.0);
-  EXPECT_EQ(rows.sov[0], 6.5 / 17);
-  EXPECT_EQ(rows.sos[1], 10.5 / 17);
-  EXPECT_EQ(rows.exit, (std::vector<int>{0, 5}));
+  const Rows rows = run.compute();
+  ASSERT_EQ(column<int>(rows, &StandingsRow::team), (std::vector<int>{0, 8}));
+  EXPECT_EQ(rows[0].games, 17);
+  EXPECT_EQ(rows[0].true_wins, 10);
+  EXPECT_EQ(rows[0].losses, 6);
+  EXPECT_EQ(rows[0].ties, 1);
+  EXPECT_EQ(rows[0].wins, 10.5);
+  EXPECT_EQ(rows[0].win_pct, 10.5 / 17);
+  EXPECT_EQ(rows[0].conf_pct, 10.5 / 17);
+  EXPECT_EQ(rows[0].div_pct, 0.0);
+  EXPECT_EQ(rows[0].pf, 3.0 * 17);
+  EXPECT_EQ(rows[0].pa, 3.0 * 17 - 8.0);
+  EXPECT_EQ(rows[0].sov, 6.5 / 17);
+  EXPECT_EQ(rows[1].sos, 10.5 / 17);
+  EXPECT_EQ(column<int>(rows, &StandingsRow::exit), (std::vector<int>{0, 5}));
 }
 
 TEST(ComputeStandings, ValidatesGamesBeforeTheSeasonStatus) {
@@ -329,26 +337,17 @@ TEST(ComputeStandings, AScheduleRepeatedManyTimesRanksAsTheScheduleItself) {
     append(repeated.rows.away_score, schedule.away_score);
     append(repeated.rows.home_score, schedule.home_score);
   }
-  const StandingsRows a = once.compute();
-  const StandingsRows b = repeated.compute();
-  ASSERT_EQ(b.team, a.team);
-  for (std::size_t i = 0; i < a.team.size(); ++i) {
-    EXPECT_EQ(b.games[i], 3000 * a.games[i]);
-    EXPECT_GT(b.games[i], 46341) << "strengths pass 2^31";
+  const Rows a = once.compute();
+  const Rows b = repeated.compute();
+  ASSERT_EQ(column<int>(b, &StandingsRow::team), column<int>(a, &StandingsRow::team));
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(b[i].games, 3000 * a[i].games);
+    EXPECT_GT(b[i].games, 46341) << "strengths pass 2^31";
   }
-  EXPECT_EQ(b.win_pct, a.win_pct);
-  EXPECT_EQ(b.sov, a.sov);
-  EXPECT_EQ(b.sos, a.sos);
-  for (auto column :
-       {&StandingsRows::div_rank, &StandingsRows::div_label, &StandingsRows::conf_rank,
-        &StandingsRows::conf_label, &StandingsRows::draft_rank, &StandingsRows::draft_label}) {
-    EXPECT_EQ(b.*column, a.*column);
+  for (auto field : {&StandingsRow::win_pct, &StandingsRow::sov, &StandingsRow::sos}) {
+    EXPECT_EQ(column<double>(b, field), column<double>(a, field));
   }
-}
-
-TEST(StandingsRows, ReserveBeyondAVectorFails) {
-  StandingsRows rows;
-  EXPECT_THROW(rows.reserve(static_cast<std::size_t>(-1)), std::length_error);
+  for (auto field : kRankFields) EXPECT_EQ(column<int>(b, field), column<int>(a, field));
 }
 
 }  // namespace

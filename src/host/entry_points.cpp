@@ -5,14 +5,16 @@
 #include "host/routines.h"
 
 using gridstat::host::as_bool;
+using gridstat::host::as_doubles;
 using gridstat::host::as_int;
 using gridstat::host::as_integers;
 using gridstat::host::as_list;
 using gridstat::host::as_logicals;
 using gridstat::host::call_frame;
 
-// Entry functions, named as registered. Each converts its typed arguments
-// inside the frame, so that a conversion failure is an R error like any other.
+// Entry functions, named as registered. Each converts every argument inside
+// the frame, so that a conversion failure is an R error like any other, and
+// left to right, which fixes the message when several are malformed.
 extern "C" {
 
 SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals,
@@ -47,16 +49,6 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
   });
 }
 
-SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
-                            SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
-  return call_frame([&] {
-    return gridstat::host::elo_week_cpp(season, away, home, home_adjust, home_field, amplify,
-                                        result, team_season, team, elo);
-  });
-}
-
-// Arguments are converted left to right, which fixes the message when
-// several are malformed.
 SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                                SEXP exit, SEXP depth) {
   return call_frame([&] {
@@ -72,8 +64,30 @@ SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_r
   });
 }
 
+SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                            SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
+  return call_frame([&] {
+    SEXP seasons = as_integers(season);
+    SEXP away_teams = as_integers(away);
+    SEXP home_teams = as_integers(home);
+    SEXP adjustments = as_doubles(home_adjust);
+    SEXP home_fields = as_logicals(home_field);
+    SEXP amplified = as_logicals(amplify);
+    SEXP results = as_integers(result);
+    SEXP team_seasons = as_integers(team_season);
+    SEXP teams = as_integers(team);
+    SEXP ratings = as_doubles(elo);
+    return gridstat::host::elo_week_cpp(seasons, away_teams, home_teams, adjustments, home_fields,
+                                        amplified, results, team_seasons, teams, ratings);
+  });
+}
+
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
-  return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
+  return call_frame([&] {
+    SEXP column = as_integers(x);
+    const int wanted = as_int(value);
+    return gridstat::host::positions_of_cpp(column, wanted);
+  });
 }
 
 SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking, SEXP depth,
