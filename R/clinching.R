@@ -33,8 +33,9 @@
 #'
 #'   * `status`: one row per team and season: the season key (`sim`, or
 #'     `season` when the games name it so, with the games' values), `team`,
-#'     `division`, `conference`, the record so far in games (`wins`,
-#'     `losses`, `ties`), `games_left` (the team's remaining games), and per
+#'     `division`, `conference`, the record so far in games (`wins`, games
+#'     won with ties not counted, as `true_wins` of [standings()]; `losses`,
+#'     `ties`), `games_left` (the team's remaining games), and per
 #'     goal a status: `div_status` (the division title), `playoffs_status` (a
 #'     playoff berth) and `seed1_status` (the first seed). A status is
 #'     `"clinched"` (reached however the remaining games end), `"eliminated"`
@@ -60,6 +61,7 @@
 #'   * `group_checks`: the number of group checks that finished and of those
 #'     that ran out of budget.
 #' @family clinching functions
+#' @seealso [standings()] for the ranks as the games stand.
 #' @examples
 #' regular <- season_b[season_b$type == 0, ]
 #' played <- regular[regular$week <= 16, ]

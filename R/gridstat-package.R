@@ -1,5 +1,8 @@
 #' gridstat: standings, tie-breaking, clinching and simulation for a 32-team league
 #'
+#' Standings, tie-breaking, seeding, draft order, clinching and simulation
+#' for a league of 32 teams in two conferences of four divisions of four.
+#'
 #' The functions take data frames of games and a league table and return data
 #' frames (tibbles when the games are tibbles):
 #'
@@ -42,8 +45,10 @@
 #'   "champion").
 #' * Game *types*: 0 for a regular-season game, 1 to 3 for the playoff rounds,
 #'   4 for the final.
+#' * *Wins*: in standings and odds a tie counts as half a win (`wins`,
+#'   `mean_wins`), `true_wins` counts the games won; the status table of
+#'   [clinching()] gives the record as games won, lost and tied.
 #'
 #' @seealso `vignette("gridstat")`
-#' @keywords internal
 #' @useDynLib gridstat, .registration = TRUE
 "_PACKAGE"

@@ -57,8 +57,9 @@ A list of class \code{gridstat_clinching} (see
 \itemize{
 \item \code{status}: one row per team and season: the season key (\code{sim}, or
 \code{season} when the games name it so, with the games' values), \code{team},
-\code{division}, \code{conference}, the record so far in games (\code{wins},
-\code{losses}, \code{ties}), \code{games_left} (the team's remaining games), and per
+\code{division}, \code{conference}, the record so far in games (\code{wins}, games
+won with ties not counted, as \code{true_wins} of \code{\link[=standings]{standings()}}; \code{losses},
+\code{ties}), \code{games_left} (the team's remaining games), and per
 goal a status: \code{div_status} (the division title), \code{playoffs_status} (a
 playoff berth) and \code{seed1_status} (the first seed). A status is
 \code{"clinched"} (reached however the remaining games end), \code{"eliminated"}
@@ -104,6 +105,8 @@ lines <- unique(race$scenarios[c("scenario", "team", "goal", "description")])
 lines$description[lines$team == 11]
 }
 \seealso{
+\code{\link[=standings]{standings()}} for the ranks as the games stand.
+
 Other clinching functions:
 \code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}},
 \code{\link[=format.gridstat_clinching]{format.gridstat_clinching()}}

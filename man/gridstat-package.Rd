@@ -6,10 +6,12 @@
 \alias{gridstat-package}
 \title{gridstat: standings, tie-breaking, clinching and simulation for a 32-team league}
 \description{
-The functions take data frames of games and a league table and return data
-frames (tibbles when the games are tibbles):
+Standings, tie-breaking, seeding, draft order, clinching and simulation
+for a league of 32 teams in two conferences of four divisions of four.
 }
 \details{
+The functions take data frames of games and a league table and return data
+frames (tibbles when the games are tibbles):
 \itemize{
 \item \code{\link[=standings]{standings()}} ranks seasons: records, division ranks, playoff seeds,
 playoff exits and the draft order, every tie broken by the league's
@@ -52,6 +54,9 @@ champion. Printed standings give it in words ("lost round 2",
 "champion").
 \item Game \emph{types}: 0 for a regular-season game, 1 to 3 for the playoff rounds,
 4 for the final.
+\item \emph{Wins}: in standings and odds a tie counts as half a win (\code{wins},
+\code{mean_wins}), \code{true_wins} counts the games won; the status table of
+\code{\link[=clinching]{clinching()}} gives the record as games won, lost and tied.
 }
 }
 
@@ -67,4 +72,3 @@ Authors:
 }
 
 }
-\keyword{internal}

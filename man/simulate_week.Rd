@@ -20,12 +20,11 @@ and \code{amplify} (whether the rating advantage is scaled by 1.2, as in
 playoff games; \code{FALSE} by default).}
 
 \item{ratings}{A data frame with columns \code{team} and \code{elo} (ratings in
-rating points, finite, from -100000 to 100000; 1500 is customary for an
-average team), one row per team, and optionally a season key named as
-in \code{games}, for ratings that differ by season: then every season of a
-rating row must have games, and every team of a game needs a rating in
-the game's season. Without the season key the same ratings start every
-season of \code{games}.}
+rating points, finite, from -100000 to 100000), one row per team, and
+optionally a season key named as in \code{games}, for ratings that differ by
+season: then every season of a rating row must have games, and every
+team of a game needs a rating in the game's season. Without the season
+key the same ratings start every season of \code{games}.}
 }
 \value{
 A list of two data frames (tibbles when \code{games} is one): \code{games},
