@@ -34,6 +34,21 @@ user_entries <- function() {
                          ifnotfound = list(NULL)), methods[, 1]))
 }
 
+# A warning of the package, raised from the function the user called.
+warn <- function(...) {
+  warning(structure(class = c("gridstat_warning", "warning", "condition"),
+                    list(message = sprintf(...), call = user_call())))
+}
+
+# An argument under its old name, among the `...` of a method, still works,
+# with a warning that names the new one.
+renamed_argument <- function(value, dots, old, new) {
+  if (!old %in% names(dots)) return(value)
+  if (!is.null(value)) fail("give '%s' only; '%s' is its old name", new, old)
+  warn("argument '%s' is deprecated; use '%s' instead", old, new)
+  dots[[old]]
+}
+
 # R's own message for a missing argument names the helper that first reads it.
 check_given <- function(...) {
   caller <- parent.frame()

@@ -9,17 +9,18 @@
 #' @inheritParams standings
 #' @param played A data frame of the games played so far, as for
 #'   [standings()]: `away`, `home`, `result` or both scores, and optionally
-#'   the season in a column `sim` or `season`. Regular-season games only
+#'   `type` and a season key, `sim` or `season`. Only regular-season games
 #'   count toward the goals.
 #' @param remaining A data frame of the regular-season games still to play:
-#'   `away`, `home` and optionally the season, in a column named as in
-#'   `played` (results, if any, are ignored). The seasons of the call are
-#'   those of both tables, in sorted order as for [standings()]; a table
-#'   without the season column belongs to the only season of the other.
+#'   `away`, `home` and optionally the season key, named as in `played`
+#'   (results, if any, are ignored). The seasons of the call are those of
+#'   both tables, in sorted order as for [standings()]; a table without the
+#'   season key belongs to the only season of the other.
 #' @param seeds Playoff seeds per conference, 5 to 16: one value for all
 #'   seasons or one per season, in season order.
-#' @param goals The goals to analyse: any of `"division"`, `"playoffs"` and
-#'   `"first_seed"` (strings or a factor).
+#' @param goals The goals to analyse: any of `"division"` (the division
+#'   title), `"playoffs"` (a playoff berth, one of the first `seeds` places
+#'   of the conference) and `"first_seed"` (strings or a factor).
 #' @param scenarios Whether to return witness scenarios.
 #' @param search Whether to settle answers the proofs leave open by an
 #'   exhaustive search of the remaining games (slow with many games left).
@@ -27,36 +28,50 @@
 #'   completion of the season, as a check of the analysis.
 #' @param group_checks When above 0, every proved answer is tested on this
 #'   many random completions per case (drawn from R's generator).
-#' @return A list with
-#'   \describe{
-#'     \item{`status`}{one row per team and season: the season (`sim`, or
-#'       `season` when the games name it so, with the games' values), `team`,
-#'       `division`, `conference`, `wins`, `losses`, `ties`, `games_left`, and
-#'       per goal a status (`div_status`, `playoffs_status`, `seed1_status`):
-#'       `"clinched"`, `"eliminated"`, `"open"` (both outcomes still possible)
-#'       or `"undetermined"` (the analysis could not decide, or only coin
-#'       tosses decide in a finished season); `NA` for a goal not asked for,
-#'       and for a team without any game, played or remaining, in the season
-#'       (the analysis leaves it out; its record is zeros);}
-#'     \item{`scenarios`}{one row per scenario and remaining game of its
-#'       season: `scenario` (a number), the season, `team`, `goal`, `proves`
-#'       (`"reach"` or `"miss"`: what the scenario shows the team can do),
-#'       `coin_toss` (whether it also needs a coin toss to go the team's
-#'       way), and the game `away`, `home` with the `outcome` it needs
-#'       (`"home win"`, `"away win"` or `"tie"`); scenarios of seasons without
-#'       remaining games have no rows;}
-#'     \item{`group_checks`}{the number of group checks that finished and of
-#'       those that ran out of budget.}
-#'   }
+#' @return A list of class `gridstat_clinching` (see
+#'   [print.gridstat_clinching()]) with
+#'
+#'   * `status`: one row per team and season: the season key (`sim`, or
+#'     `season` when the games name it so, with the games' values), `team`,
+#'     `division`, `conference`, the record so far in games (`wins`, games
+#'     won with ties not counted, as `true_wins` of [standings()]; `losses`,
+#'     `ties`), `games_left` (the team's remaining games), and per
+#'     goal a status: `div_status` (the division title), `playoffs_status` (a
+#'     playoff berth) and `seed1_status` (the first seed). A status is
+#'     `"clinched"` (reached however the remaining games end), `"eliminated"`
+#'     (missed however they end), `"open"` (both still possible) or
+#'     `"undetermined"` (the analysis could not decide, or only coin tosses
+#'     decide in a finished season); `NA` for a goal not asked for, and for a
+#'     team without any game, played or remaining, in the season (the
+#'     analysis leaves it out; its record is zeros). `outlook` gives the
+#'     statuses in words, such as "clinched a playoff berth; in the race for
+#'     the division title and the first seed".
+#'   * `scenarios`: one row per witness scenario and remaining game of its
+#'     season, the games in the order of `remaining`: `scenario` (a number),
+#'     the season key, `team`, `goal`, `proves` (`"reach"` or `"miss"`: what
+#'     the scenario shows the team can do), `coin_toss` (whether it also
+#'     needs a coin toss to go that way), the game `away`, `home` and the
+#'     `outcome` the scenario gives it (`"home win"`, `"away win"` or
+#'     `"tie"`), and `description`, the whole scenario in one line: the
+#'     team's own results first, then those of the other games, grouped by
+#'     team, such as "team 12 wins the division if it wins out, team 7 loses
+#'     twice and team 3 beats team 5". A scenario holds a result for every
+#'     remaining game, whether or not the goal depends on it. Scenarios of
+#'     seasons without remaining games have no rows.
+#'   * `group_checks`: the number of group checks that finished and of those
+#'     that ran out of budget.
+#' @family clinching functions
+#' @seealso [standings()] for the ranks as the games stand.
 #' @examples
-#' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-#' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-#' regular <- games[games$type == 0, ]
+#' regular <- season_b[season_b$type == 0, ]
 #' played <- regular[regular$week <= 16, ]
 #' remaining <- regular[regular$week > 16, c("away", "home")]
-#' odds <- clinching(played, remaining, league)
-#' head(odds$status[, c("team", "games_left", "div_status", "playoffs_status")])
-#' head(odds$scenarios)
+#' race <- clinching(played, remaining, league)
+#' race
+#' head(race$status[, c("team", "games_left", "div_status", "playoffs_status", "outlook")])
+#' # One line per witness scenario.
+#' lines <- unique(race$scenarios[c("scenario", "team", "goal", "description")])
+#' lines$description[lines$team == 11]
 #' @export
 clinching <- function(played, remaining, league, seeds = 7,
                       goals = c("division", "playoffs", "first_seed"), scenarios = TRUE,
@@ -105,7 +120,10 @@ season_seeds <- function(seeds, n_seasons) {
 }
 
 status_names <- c("clinched", "open", "eliminated", "undetermined")
-status_columns <- c("div_status", "playoffs_status", "seed1_status")
+# The status column of each goal.
+goal_columns <- c(division = "div_status", playoffs = "playoffs_status",
+                  first_seed = "seed1_status")
+status_columns <- unname(goal_columns)
 
 status_frame <- function(answer, layout, seasons) {
   rows <- with_idle_teams(answer[c("sim", "team", "wins", "losses", "ties", "games_left",
@@ -118,6 +136,7 @@ status_frame <- function(answer, layout, seasons) {
                   conference = labels$conference, wins = rows$wins, losses = rows$losses,
                   ties = rows$ties, games_left = rows$games_left))
   for (goal in status_columns) frame[[goal]] <- status_names[rows[[goal]]]
+  frame$outlook <- status_outlook(frame)
   list2DF(frame)
 }
 
@@ -130,12 +149,22 @@ scenario_frame <- function(answer, open, remaining, layout, seasons) {
   scenario <- rep(seq_along(answer$scenario_sim), count)
   game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
   outcome <- c("away win", "tie", "home win")[answer$scenario_result + 2L]
+  goal <- names(goal_columns)[answer$scenario_goal + 1L]
+  proves <- c("reach", "miss")[answer$scenario_proves]
+  coin_toss <- answer$scenario_coin_toss == 1L
+  name <- team_namer(layout)
+  results <- split(answer$scenario_result, factor(scenario, levels = seq_along(goal)))
+  lines <- vapply(seq_along(goal), function(k) {
+    games <- season_games[[answer$scenario_sim[[k]]]]
+    if (length(games) == 0) return(NA_character_)
+    scenario_line(answer$scenario_team[[k]], goal[[k]], proves[[k]], coin_toss[[k]],
+                  open$away[games], open$home[games], results[[k]], name)
+  }, "")
   list2DF(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
-                 goal = c("division", "playoffs", "first_seed")[answer$scenario_goal[scenario] + 1L],
-                 proves = c("reach", "miss")[answer$scenario_proves[scenario]],
-                 coin_toss = answer$scenario_coin_toss[scenario] == 1L,
-                 away = remaining$away[game], home = remaining$home[game],
-                 outcome = outcome)))
+                 goal = goal[scenario], proves = proves[scenario],
+                 coin_toss = coin_toss[scenario], away = remaining$away[game],
+                 home = remaining$home[game], outcome = outcome,
+                 description = lines[scenario])))
 }

@@ -15,7 +15,8 @@
 #'   \item{`conference`}{the conference's name.}
 #' }
 #' @source The layout of a real league; every name is invented.
-#' @seealso [season_a], [season_b], [more_seasons]; [standings()]
+#' @seealso [standings()], which takes it as `league`.
+#' @family example data
 #' @examples
 #' head(league)
 #' table(league$division, league$conference)
@@ -24,7 +25,6 @@
 #' games <- transform(season_b, away = league$abbr[match(away, league$team)],
 #'                    home = league$abbr[match(home, league$team)])
 #' head(standings(games, named))
-#' @md
 "league"
 
 #' Two example seasons, every game
@@ -37,7 +37,7 @@
 #' @format Data frames of 267 (`season_a`) and 285 (`season_b`) rows, one
 #'   per game, and 8 columns:
 #' \describe{
-#'   \item{`sim`}{the season, always 1;}
+#'   \item{`sim`}{the season key, always 1;}
 #'   \item{`week`}{the week of the game, playoff rounds after the last
 #'     regular-season week;}
 #'   \item{`type`}{0 for a regular-season game, 1 to 3 for the playoff
@@ -47,14 +47,14 @@
 #'   \item{`result`}{the home team's margin, home points minus away points.}
 #' }
 #' @source Real seasons; the teams are known by ids only.
-#' @seealso [league], [more_seasons]; [standings()], [simulate_seasons()],
-#'   [clinching()]
+#' @seealso [standings()], [simulate_seasons()] and [clinching()], whose
+#'   examples use them.
+#' @family example data
 #' @examples
 #' table <- standings(season_a, league, seeds = 6)
 #' table[table$conf_rank <= 6, c("team", "division", "wins", "conf_rank")]
 #' @name season_a
 #' @aliases season_b
-#' @md
 "season_a"
 
 #' @rdname season_a
@@ -69,13 +69,14 @@
 #'
 #' @format A data frame with 2974 rows, one per game, and 9 columns:
 #' \describe{
-#'   \item{`season`}{the season, 1 to 11: an index, not a year;}
+#'   \item{`season`}{the season key, 1 to 11: an index, not a year;}
 #'   \item{`seeds`}{the playoff seeds per conference that season, 6 or 7;}
 #'   \item{`week`, `type`, `away`, `home`, `away_score`, `home_score`,
 #'     `result`}{as in [season_a].}
 #' }
 #' @source Real seasons; the teams are known by ids only.
-#' @seealso [season_a], [league]
+#' @seealso [standings()], which ranks many seasons in one call.
+#' @family example data
 #' @examples
 #' # The champion of every season.
 #' champions <- sapply(1:11, function(k) {
@@ -84,5 +85,4 @@
 #'   table$team[table$exit == 5]
 #' })
 #' league$name[match(champions, league$team)]
-#' @md
 "more_seasons"

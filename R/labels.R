@@ -25,3 +25,10 @@ label_words <- function(label) {
   text[label %in% 150L] <- "by conference rank"
   text
 }
+
+# A playoff exit in words: the last round a team played and lost, 0 for no
+# playoff game, 5 for the winner of the final.
+exit_names <- c("none", "lost round 1", "lost round 2", "lost round 3", "lost final",
+                "champion")
+
+exit_text <- function(exit) exit_names[exit + 1L]

@@ -24,9 +24,10 @@
 #'   `"round_3"`, `"final"`, `"champion"`, `"pick_1"`, ..., `"pick_32"`),
 #'   `probability` and `std_error`; the rows run team by team in the order of
 #'   `odds`.
-#' @seealso [simulate_seasons()]; [summary.gridstat_simulation()] gives the
-#'   same long form (`form = "long"`) or the wide table with a standard error
-#'   beside each probability.
+#' @seealso [summary.gridstat_simulation()] gives the same long form
+#'   (`form = "long"`) or the wide table with a standard error beside each
+#'   probability.
+#' @family simulation functions
 #' @examples
 #' schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 #' schedule$result[schedule$week > 12] <- NA
@@ -35,7 +36,6 @@
 #' run <- simulate_seasons(schedule, league, ratings, n_sims = 200, keep_standings = FALSE)
 #' long <- odds_long(run$summary)
 #' subset(long, outcome == "champion" & probability > 0.05)
-#' @md
 #' @export
 odds_long <- function(odds, n_sims = attr(odds, "n_sims")) {
   check_frame(odds, "odds", c("team", "division", "conference"))
@@ -95,7 +95,7 @@ seed_count <- function(odds) length(grep("^p_seed_[0-9]+$", names(odds)))
 #'   "wide"`) or a data frame (`form = "long"`), tibbles when the schedule
 #'   was a tibble. `format()`: the lines `print()` writes, a character
 #'   vector. `print()`: `x`, invisibly.
-#' @seealso [simulate_seasons()], [odds_long()], [autoplot.gridstat_simulation()]
+#' @family simulation functions
 #' @examples
 #' schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 #' schedule$result[schedule$week > 12] <- NA
@@ -107,7 +107,6 @@ seed_count <- function(odds) length(grep("^p_seed_[0-9]+$", names(odds)))
 #' odds[order(-odds$p_playoffs), c("team", "p_playoffs", "se_playoffs")][1:5, ]
 #' head(summary(run, form = "long"))
 #' @name summary.gridstat_simulation
-#' @md
 NULL
 
 #' @rdname summary.gridstat_simulation

@@ -23,7 +23,8 @@
 #' @param type Which plot: `"odds"`, `"seeds"` or `"draft"`.
 #' @param ... Not used.
 #' @return A ggplot object; `plot()` returns it invisibly after drawing it.
-#' @seealso [simulate_seasons()], [odds_long()], [autoplot.gridstat_clinching()]
+#' @seealso [autoplot.gridstat_clinching()] for the clinching board.
+#' @family simulation functions
 #' @examples
 #' schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 #' schedule$result[schedule$week > 12] <- NA
@@ -36,7 +37,6 @@
 #'   plot(run, type = "draft")
 #' }
 #' @name autoplot.gridstat_simulation
-#' @md
 NULL
 
 #' @rdname autoplot.gridstat_simulation
@@ -80,30 +80,34 @@ plot.gridstat_odds <- function(x, type = c("odds", "seeds", "draft"), ...) {
 #' same plot and returns it invisibly.
 #'
 #' @param object,x A [clinching()] result.
-#' @param sim The season to draw, a value of the `sim` column of the status
-#'   table; by default the first.
-#' @param ... Not used.
+#' @param season The season to draw, a value of the season key of the status
+#'   table (its column `sim` or `season`); by default the first. The
+#'   argument used to be called `sim`; that name still works, with a
+#'   warning.
+#' @param ... Only `sim`, the old name of `season`.
 #' @return A ggplot object whose data is the status table in long form:
 #'   `team` (a factor in plotting order), `division`, `panel` (the division
 #'   as a facet label), `goal`, `status` (a factor of the four statuses) and
 #'   `label`, the team with its record;
 #'   `plot()` returns it invisibly after drawing it.
-#' @seealso [clinching()], [autoplot.gridstat_simulation()]
+#' @seealso [autoplot.gridstat_simulation()] for plots of simulated odds.
+#' @family clinching functions
 #' @examples
 #' regular <- season_b[season_b$type == 0, ]
 #' race <- clinching(regular[regular$week <= 15, ],
 #'                   regular[regular$week > 15, c("away", "home")], league)
 #' if (requireNamespace("ggplot2", quietly = TRUE)) plot(race)
-#' @md
 #' @exportS3Method ggplot2::autoplot
-autoplot.gridstat_clinching <- function(object, sim = NULL, ...) {
+autoplot.gridstat_clinching <- function(object, season = NULL, ...) {
   need_ggplot2("autoplot()")
+  season <- renamed_argument(season, list(...), "sim", "season")
   status <- as.data.frame(object$status)
-  if (is.null(sim)) sim <- status$sim[[1]]
-  if (length(sim) != 1 || !sim %in% status$sim) {
-    fail("'sim' must be one season of the status table")
+  key <- status[[key_column(status)]]
+  if (is.null(season)) season <- key[[1]]
+  if (length(season) != 1 || !season %in% key) {
+    fail("'season' must be one season of the status table")
   }
-  status <- status[status$sim == sim, ]
+  status <- status[key == season, ]
   board <- clinching_board(status)
   ggplot2::ggplot(board, ggplot2::aes(x = .data$goal, y = .data$team, fill = .data$status)) +
     ggplot2::geom_tile(colour = "white", linewidth = 0.8, show.legend = TRUE) +
@@ -117,9 +121,10 @@ autoplot.gridstat_clinching <- function(object, sim = NULL, ...) {
 
 #' @rdname autoplot.gridstat_clinching
 #' @export
-plot.gridstat_clinching <- function(x, sim = NULL, ...) {
+plot.gridstat_clinching <- function(x, season = NULL, ...) {
   need_ggplot2("plot()")
-  drawn(autoplot.gridstat_clinching(x, sim = sim))
+  drawn(autoplot.gridstat_clinching(x, season = renamed_argument(season, list(...), "sim",
+                                                                 "season")))
 }
 
 # The plots build their aesthetics from columns through the .data pronoun of

@@ -42,7 +42,17 @@ present_columns <- function(x, columns) {
   columns[vapply(columns, function(column) !all(is.na(x[[column]])), TRUE)]
 }
 
-season_count <- function(x) length(unique(x$sim))
+# The season column of a result: `sim`, or `season` when the user's games
+# named their seasons so; results are ordered by season, so the seasons of
+# a table in order of appearance are in the call's order.
+key_column <- function(x) {
+  name <- intersect(c("sim", "season"), names(x))
+  if (length(name) == 0) "sim" else name[[1]]
+}
+
+season_keys_of <- function(x) unique(x[[key_column(x)]])
+
+season_count <- function(x) length(season_keys_of(x))
 
 print_formatted <- function(x, n, width) {
   writeLines(format(x, n = n, width = width))
@@ -56,8 +66,9 @@ print_formatted <- function(x, n, width) {
 #' other data frame tool work on it as usual. Selecting rows keeps the
 #' class; once a column is dropped the result is a plain data frame (or
 #' tibble). Printing shows how many seasons were ranked and how far, then
-#' the table with each team's record in one column, cut to `n` rows and to
-#' the columns that fit the width.
+#' the table with each team's record in one column and playoff exits in
+#' words ("lost round 2", "champion"), cut to `n` rows and to the columns
+#' that fit the width.
 #'
 #' @param x,object A `gridstat_standings` table, or its summary.
 #' @param n The number of rows shown.
@@ -67,19 +78,20 @@ print_formatted <- function(x, n, width) {
 #'   `print()`: `x`, invisibly. `summary()`: a list of class
 #'   `summary.gridstat_standings` with `n_sims`, the number of seasons;
 #'   `ranking`, how far they were ranked, in words; `seasons`, one row per
-#'   season: `sim`, the `champion` and the team with the `first_pick` (`NA`
+#'   season: the season key (`sim` or `season`, as in the table), the `champion` and the team with the `first_pick` (`NA`
 #'   when the table has no playoff exits or draft order), `ties_broken` (the
 #'   ranks decided by a tie-breaking step or a coin toss, division,
 #'   conference and draft ranks together) and `coin_tosses`; and
 #'   `tiebreaks`, how often each step broke a tie: `rank` (`"division"`,
 #'   `"conference"` or `"draft"`), `step` and `count`.
-#' @seealso [standings()]
+#' @family standings functions
 #' @examples
 #' table <- standings(season_b, league)
 #' table
 #' print(table[table$conference == "Lodestar Conference", ], n = 4)
 #' summary(table)
-#' @md
+#' # Many seasons, keyed by a column `season`.
+#' summary(standings(more_seasons, league))$seasons
 #' @export
 format.gridstat_standings <- function(x, n = 16, width = getOption("width"), ...) {
   c(strwrap(standings_header(x), width), table_lines(standings_view(x), n, width))
@@ -93,7 +105,8 @@ print.gridstat_standings <- function(x, n = 16, width = getOption("width"), ...)
 
 
 standings_header <- function(x) {
-  unranked <- length(setdiff(unique(x$sim), x$sim[!is.na(x$div_rank)]))
+  key <- x[[key_column(x)]]
+  unranked <- length(setdiff(unique(key), key[!is.na(x$div_rank)]))
   c(sprintf("Standings of %s, ranked %s", count_text(season_count(x), "season"),
             ranking_text(x)),
     if (unranked > 0 && ranking_of(x) != "none") {
@@ -119,32 +132,38 @@ ranking_text <- function(x) {
 }
 
 standings_view <- function(x) {
-  head <- c(if (season_count(x) > 1) "sim", "team", "division")
+  head <- c(if (season_count(x) > 1) key_column(x), "team", "division")
   view <- as.list(x)[intersect(head, names(x))]
   if (all(c("true_wins", "losses", "ties") %in% names(x))) {
     view$record <- record_text(x$true_wins, x$losses, x$ties)
   }
-  tail <- c("win_pct", "div_rank", "conf_rank", "exit", "draft_rank", "conference",
+  tail <- c("win_pct", "div_rank", "conf_rank", "playoffs", "draft_rank", "conference",
             "div_tiebreak", "conf_tiebreak", "draft_tiebreak")
-  list2DF(c(view, as.list(x)[present_columns(x, tail)]))
+  columns <- as.list(x)
+  # Exits read in words, once some team has played in the playoffs.
+  if (any(x$exit > 0L, na.rm = TRUE)) columns$playoffs <- exit_text(x$exit)
+  list2DF(c(view, columns[present_columns(columns, tail)]))
 }
 
 #' @rdname format.gridstat_standings
 #' @export
 summary.gridstat_standings <- function(object, ...) {
-  seasons <- sort(unique(object$sim))
+  key <- object[[key_column(object)]]
+  seasons <- unique(key)
+  season <- match(key, seasons)
   team_where <- function(hit) {
     hit <- which(hit)
-    object$team[hit][match(seasons, object$sim[hit])]
+    object$team[hit][match(seq_along(seasons), season[hit])]
   }
   labels <- object[c("div_label", "conf_label", "draft_label")]
   per_season <- function(counted) {
-    as.vector(rowsum(as.integer(counted), object$sim, reorder = TRUE))
+    as.vector(rowsum(as.integer(counted), season, reorder = TRUE))
   }
-  digest <- list2DF(list(sim = seasons, champion = team_where(object$exit %in% 5L),
+  digest <- list2DF(c(stats::setNames(list(seasons), key_column(object)),
+                      list(champion = team_where(object$exit %in% 5L),
                          first_pick = team_where(object$draft_rank %in% 1L),
                          ties_broken = per_season(rowSums(!is.na(labels))),
-                         coin_tosses = per_season(rowSums(labels == 130L, na.rm = TRUE))))
+                           coin_tosses = per_season(rowSums(labels == 130L, na.rm = TRUE)))))
   structure(list(n_sims = length(seasons), ranking = ranking_text(object),
                  seasons = like_games(digest, object),
                  tiebreaks = like_games(tiebreak_tally(object), object)),
@@ -214,16 +233,17 @@ print.gridstat_simulation <- function(x, n = 16, width = getOption("width"), ...
 #' @return `format()`: the lines `print()` writes, a character vector.
 #'   `print()`: `x`, invisibly. `summary()`: a data frame (a tibble when
 #'   the games played were one) with one row per season and goal analysed:
-#'   `sim`, `goal` and the number of teams `clinched`, `open`, `eliminated`
-#'   and `undetermined`.
-#' @seealso [clinching()], [autoplot.gridstat_clinching()]
+#'   the season key (`sim` or `season`, as in the status table), `goal` and
+#'   the number of teams `clinched`, `open`, `eliminated` and
+#'   `undetermined`.
+#' @family clinching functions
 #' @examples
 #' regular <- season_b[season_b$type == 0, ]
 #' race <- clinching(regular[regular$week <= 15, ],
 #'                   regular[regular$week > 15, c("away", "home")], league)
 #' race
+#' print(race, n = 5)
 #' summary(race)
-#' @md
 #' @export
 format.gridstat_clinching <- function(x, n = 16, width = getOption("width"), ...) {
   status <- x$status
@@ -248,9 +268,6 @@ print.gridstat_clinching <- function(x, n = 16, width = getOption("width"), ...)
   print_formatted(x, n, width)
 }
 
-goal_columns <- c(division = "div_status", playoffs = "playoffs_status",
-                  first_seed = "seed1_status")
-
 # The status columns of the goals that were analysed, named by goal.
 analysed_goals <- function(status) {
   goal_columns[goal_columns %in% present_columns(status, goal_columns)]
@@ -261,7 +278,7 @@ status_open <- function(status) {
   goals <- analysed_goals(status)
   undecided <- Reduce(`|`, lapply(as.list(status)[goals], `%in%`, c("open", "undetermined")),
                       logical(nrow(status)))
-  rows <- as.list(status)[c(if (season_count(status) > 1) "sim", "team", "division")]
+  rows <- as.list(status)[c(if (season_count(status) > 1) key_column(status), "team", "division")]
   rows$record <- record_text(status$wins, status$losses, status$ties)
   rows <- c(rows, as.list(status)[c("games_left", goals)])
   list2DF(rows)[undecided, , drop = FALSE]
@@ -271,16 +288,20 @@ status_open <- function(status) {
 # of teams in each status.
 clinching_counts <- function(status) {
   goals <- analysed_goals(status)
-  seasons <- sort(unique(status$sim))
+  key <- status[[key_column(status)]]
+  seasons <- unique(key)
+  season <- match(key, seasons)
   rows <- lapply(names(goals), function(goal) {
-    counts <- table(factor(status$sim, levels = seasons),
+    counts <- table(factor(season, levels = seq_along(seasons)),
                     factor(status[[goals[[goal]]]], levels = status_names))
-    frame <- data.frame(sim = seasons, goal = goal, stringsAsFactors = FALSE)
+    frame <- list2DF(c(stats::setNames(list(seasons), key_column(status)),
+                       list(goal = rep(goal, length(seasons)))))
     frame[status_names] <- as.data.frame.matrix(counts)
     frame
   })
-  counts <- do.call(rbind, rows)
-  counts <- counts[order(counts$sim), ]
+  # Season by season, the goals in order within each season.
+  at <- order(rep(seq_along(seasons), length(rows)))
+  counts <- do.call(rbind, rows)[at, , drop = FALSE]
   rownames(counts) <- NULL
   counts
 }

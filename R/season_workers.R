@@ -18,20 +18,27 @@ chunk_streams <- function(n) {
   streams
 }
 
-run_chunks <- function(chunks, setup, streams, progress) {
-  bar <- if (progress) utils::txtProgressBar(max = length(chunks), style = 3)
-  on.exit(if (progress) close(bar))
-  tick <- function(done) if (progress) utils::setTxtProgressBar(bar, done)
+run_chunks <- function(chunks, setup, streams) {
+  step <- chunk_progress(length(chunks))
   saved <- get(".Random.seed", envir = globalenv())
   on.exit(assign(".Random.seed", saved, envir = globalenv()), add = TRUE)
-  if (use_workers()) return(run_on_workers(chunks, setup, streams, tick, progress))
+  if (use_workers()) return(run_on_workers(chunks, setup, streams, step))
   parts <- vector("list", length(chunks))
   for (k in seq_along(chunks)) {
     assign(".Random.seed", streams[[k]], envir = globalenv())
     parts[[k]] <- simulate_chunk(chunks[[k]], setup)
-    tick(k)
+    step()
   }
   parts
+}
+
+# Progress goes out as progressr's signals, one step per chunk ended, from
+# the session or from the worker that ran the chunk (future relays them from
+# every backend). They show only where the user has set handlers; without
+# progressr a step does nothing. The progressor ends with the caller's frame.
+chunk_progress <- function(n, envir = parent.frame()) {
+  if (!requireNamespace("progressr", quietly = TRUE)) return(function() invisible())
+  progressr::progressor(steps = n, envir = envir)
 }
 
 # Without the future package loaded no plan can have been set.
@@ -42,40 +49,25 @@ use_workers <- function() {
 
 # All chunks go out at once, each with its own stream. The chunk function
 # lives in the package, which every worker loads, and its only data is
-# `setup`, so future need not search its body for globals, a cost paid on
-# every call. With a progress bar, each worker reports every chunk it ends by
-# a condition that future relays while the others still run. Forked workers
-# inherit the handler, which must leave the bar to the session there; and
-# not every backend relays every report, so the bar is filled once the values
-# are in. An error of the package raised on a worker comes back without a
-# call and is raised again from the user's function.
-run_on_workers <- function(chunks, setup, streams, tick, progress) {
-  session <- Sys.getpid()
-  done <- 0L
-  parts <- tryCatch(withCallingHandlers(
-    future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup,
-                                report = progress, future.seed = streams,
-                                future.globals = FALSE, future.packages = "gridstat"),
-    gridstat_chunk_done = function(condition) {
-      if (Sys.getpid() != session) return()
-      done <<- min(done + 1L, length(chunks))
-      tick(done)
-    }
-  ), gridstat_error = function(e) fail("%s", conditionMessage(e)))
-  tick(length(chunks))
-  parts
+# `setup` and the progress `step`, so future need not search its body for
+# globals, a cost paid on every call. An error of the package raised on a
+# worker comes back without a call and is raised again from the user's
+# function.
+run_on_workers <- function(chunks, setup, streams, step) {
+  tryCatch(
+    future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup, step = step,
+                                future.seed = streams, future.globals = FALSE,
+                                future.packages = "gridstat"),
+    gridstat_error = function(e) fail("%s", conditionMessage(e)))
 }
 
 # A chunk run on a worker sends its tables back narrowed: a socket takes
 # time in proportion to the bytes, and most columns hold small whole numbers.
-simulate_chunk_remote <- function(chunk, setup, report) {
+simulate_chunk_remote <- function(chunk, setup, step) {
   part <- simulate_chunk(chunk, setup)
   for (table in intersect(c("rows", "games"), names(part))) {
     part[[table]] <- narrow_columns(part[[table]])
   }
-  if (report) {
-    signalCondition(structure(class = c("gridstat_chunk_done", "immediateCondition", "condition"),
-                              list(message = "chunk done", call = NULL)))
-  }
+  step()
   part
 }

@@ -1,41 +1,53 @@
 #' Simulate whole seasons: regular season, playoffs and draft order
 #'
-#' Plays every open game of `schedule` week by week from the team ratings
-#' (see [simulate_week()]), the ratings carried from week to week; games with
-#' a result keep it and move the ratings like any other game. Each simulated
-#' season is then ranked, its playoffs are played out from the conference
-#' seeds with the same rating model, and the draft order follows from the
-#' playoff exits.
+#' Plays every game of `schedule` still to play, week by week, from the team
+#' ratings (the rating model of [simulate_week()]), the ratings carried from
+#' week to week; games with a result keep it and move the ratings like any
+#' other game. Each simulated season is then ranked as [standings()] ranks
+#' it, its playoffs are played out from the conference seeds with the same
+#' rating model, and the draft order follows from the playoff exits.
 #'
-#' The bracket: with `seeds` teams per conference (5 to 8), the top
-#' `8 - seeds` seeds take a bye, so that every round halves the field. In
-#' every round the best remaining seed hosts the worst, the second best the
-#' second worst, and so on (the field is reseeded each round). The two
-#' conference winners meet in the final, played without home-field bonus;
-#' the better seed is listed as the home team, the conference named first in
-#' `league` when the seeds are equal. Playoff games are played with the
-#' amplified rating difference and cannot end level: a margin of 0 counts as
-#' an away win.
+#' @section The bracket:
+#' With `seeds` teams per conference (5 to 8), the top `8 - seeds` seeds take
+#' a bye, so that every round halves the field. In every round the best
+#' remaining seed hosts the worst, the second best the second worst, and so
+#' on (the field is reseeded each round). The two conference winners meet in
+#' the final, played without home-field bonus; the better seed is listed as
+#' the home team, the conference named first in `league` when the seeds are
+#' equal. Playoff games are played with the amplified rating advantage and
+#' cannot end level: a margin of 0 counts as an away win.
 #'
+#' @section Random streams and workers:
 #' Seasons are simulated in chunks of `chunk_size`, each chunk on its own
-#' parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator, so
-#' results are reproducible with [set.seed()]. When the package future.apply
-#' is installed and a [future::plan()] other than sequential is set, the
-#' chunks run on the plan's workers; for a given seed and `chunk_size` the
-#' results are the same with any plan. Every chunk's standings come back from
-#' its worker whole, some 2.3 MB per thousand seasons with their columns sent
-#' in the smallest type that holds them, so on a few local workers the
-#' copying takes a good share of the time; `keep_standings = FALSE` avoids
-#' it. With socket workers (future's multisession and cluster plans),
+#' parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator,
+#' so results are reproducible with [set.seed()], and the caller's generator
+#' is left as one draw would leave it. When the package future.apply is
+#' installed and a [future::plan()] other than sequential is set, the chunks
+#' run on the plan's workers; for a given seed and `chunk_size` the results
+#' are the same with any plan. Every chunk's standings come back from its
+#' worker whole, some 2.3 MB per thousand seasons with their columns sent in
+#' the smallest type that holds them, so on a few local workers the copying
+#' takes a good share of the time; `keep_standings = FALSE` avoids it. With
+#' socket workers (future's multisession and cluster plans),
 #' `options(socketOptions = "no-delay")` set before the plan starts its
 #' workers stops the connections from holding back small messages, which
 #' otherwise adds some 40 ms to a call on Linux. A cluster plan given a
 #' cluster of its own runs R's garbage collector on every worker after the
 #' worker's share of the chunks unless it is set with `gc = FALSE`, as in
 #' `future::plan(future::cluster, workers = cl, gc = FALSE)`; on a local
-#' machine that can cost more than the seasons of a short run. The progress
-#' bar moves as each chunk ends, on whichever worker.
+#' machine that can cost more than the seasons of a short run.
 #'
+#' @section Progress:
+#' With the package progressr installed, the run reports its progress as
+#' progressr's signals, one step per chunk, on whichever worker the chunk
+#' ran. They show wherever progressr's handlers listen: for one call with
+#' `progress = TRUE` or inside [progressr::with_progress()], for every call
+#' after [`progressr::handlers(global = TRUE)`][progressr::handlers()];
+#' [progressr::handlers()] also chooses how they look. progressr reports in
+#' interactive sessions only, unless `options(progressr.enable = TRUE)` is
+#' set; nothing is printed otherwise.
+#'
+#' @section Memory:
 #' The answer is held in memory whole: some 7.8 kB a season for the
 #' standings and 56 bytes a game for the games at the peak, and some 11 kB a
 #' chunk. A call whose estimate exceeds the memory the system reports as
@@ -43,54 +55,74 @@
 #' played, with the estimate in the message.
 #'
 #' @inheritParams standings
-#' @param schedule A data frame with one row per regular-season game: `week`,
-#'   `away` and `home`; optionally `result` (home margin) or `away_score` and
-#'   `home_score`, `NA` for games still to be played (both scores or
-#'   neither); and the columns `home_adjust`, `home_field` and `amplify` of
-#'   [simulate_week()]. One season's games: no column `sim` or `season`.
-#' @param ratings A data frame with columns `team` and `elo` (finite, from
-#'   -100000 to 100000), one row per team of the league: the ratings before
-#'   the first week of `schedule`.
-#' @param n_sims Number of seasons to simulate.
-#' @param seeds Playoff teams per conference, 5 to 8.
-#' @param chunk_size Seasons simulated in one piece of work.
-#' @param progress Whether to show a progress bar, one step per chunk.
+#' @param schedule A data frame with one row per regular-season game of one
+#'   season: `week` (a whole number; weeks are played in increasing order,
+#'   the games of a week on the same ratings), `away` and `home`; the result
+#'   of the games played, as `result` (home points minus away points) or as
+#'   `away_score` and `home_score`, `NA` for games still to play (both scores
+#'   or neither); and the columns `home_adjust`, `home_field` and `amplify`
+#'   of [simulate_week()]. One season's games: no season key.
+#' @param ratings A data frame with columns `team` and `elo` (ratings in
+#'   rating points, finite, from -100000 to 100000), one row per team of the
+#'   league: the ratings before the first week of `schedule`.
+#' @param n_sims The number of seasons to simulate.
+#' @param seeds Playoff seeds per conference, 5 to 8.
+#' @param chunk_size Seasons simulated in one piece of work, on one random
+#'   stream.
+#' @param progress `TRUE` to report progress for this call through
+#'   progressr (see the section Progress), as if the call were wrapped in
+#'   [progressr::with_progress()]; a message says so when progressr is not
+#'   installed. `FALSE` (the default) leaves it to the handlers the user has
+#'   set, if any.
 #' @param keep_standings Whether to return the standings of every simulated
 #'   season. Without them only the summary comes back (and the games, with
 #'   `keep_games`): far less memory for many seasons, and on workers far less
 #'   to send back.
 #' @param keep_games Whether to return every simulated game as well.
-#' @return A list with
-#'   \describe{
-#'     \item{`standings`}{(with `keep_standings = TRUE`) the standings of
-#'       every simulated season, as
-#'       [standings()] gives them, with `conf_rank` over all 16 places of the
-#'       conference (the first `seeds` are the playoff seeds); simulated games
-#'       carry margins only, so `pf` and `pa` count 3 points per game and
-#'       side, less the margin against;}
-#'     \item{`summary`}{one row per team of `league`: `mean_wins`, and the
-#'       probabilities of winning the division (`p_division`), of a playoff
-#'       berth (`p_playoffs`), of each seed (`p_seed_1`, ...), of reaching the
-#'       second round (`p_round_2`, byes included), the conference final
-#'       (`p_round_3`) and the final (`p_final`), of winning the final
-#'       (`p_champion`), and of each draft slot (`p_pick_1` to `p_pick_32`);}
-#'     \item{`games`}{(with `keep_games = TRUE`) every game of every season,
-#'       `sim`, `week` (the final round's week for a playoff game is the last
-#'       week plus its round), `type`, `away`, `home` and `result`.}
-#'   }
+#' @return A list of class `gridstat_simulation` (see
+#'   [summary.gridstat_simulation()] for printing and standard errors) with
+#'
+#'   * `standings` (with `keep_standings = TRUE`): the standings of every
+#'     simulated season, as [standings()] gives them, season key `sim` (1 to
+#'     `n_sims`), with `conf_rank` over all 16 places of the conference (the
+#'     first `seeds` are the playoff seeds); simulated games carry margins
+#'     only, so `pf` is 3 points per game and `pf - pa` the net margin;
+#'   * `summary`: the odds, one row per team of `league` (class
+#'     `gridstat_odds`, with `n_sims` in its attribute of that name): `team`,
+#'     `division`, `conference`, `mean_wins` (wins per season, ties as half a
+#'     win), and as shares of the seasons, from 0 to 1, the probabilities of
+#'     winning the division (`p_division`), of a playoff berth
+#'     (`p_playoffs`), of each seed (`p_seed_1` to `p_seed_<seeds>`), of
+#'     reaching the second round (`p_round_2`, byes included), the
+#'     conference final (`p_round_3`) and the final (`p_final`), of winning
+#'     the final (`p_champion`), and of each draft pick (`p_pick_1` to
+#'     `p_pick_32`);
+#'   * `games` (with `keep_games = TRUE`): every game of every season, `sim`,
+#'     `week` (for a playoff game the last week of the schedule plus its
+#'     type), `type`, `away`, `home` and `result`.
+#' @family simulation functions
 #' @examples
-#' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-#' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-#' schedule <- games[games$type == 0, c("week", "away", "home", "result")]
+#' schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 #' schedule$result[schedule$week > 12] <- NA
-#' ratings <- data.frame(team = 0:31, elo = 1500)
+#' ratings <- data.frame(team = league$team, elo = 1500)
 #' set.seed(42)
-#' odds <- simulate_seasons(schedule, league, ratings, n_sims = 100)
-#' head(odds$summary[order(-odds$summary$p_champion),
-#'                   c("team", "mean_wins", "p_playoffs", "p_champion")])
+#' run <- simulate_seasons(schedule, league, ratings, n_sims = 100)
+#' run
+#' odds <- run$summary
+#' head(odds[order(-odds$p_champion), c("team", "mean_wins", "p_playoffs", "p_champion")])
+#' \donttest{
+#' # On two workers, with a progress bar in an interactive session.
+#' if (requireNamespace("future.apply", quietly = TRUE)) {
+#'   future::plan(future::multisession, workers = 2)
+#'   set.seed(42)
+#'   again <- simulate_seasons(schedule, league, ratings, n_sims = 100, progress = TRUE)
+#'   future::plan(future::sequential)
+#'   identical(again, run)
+#' }
+#' }
 #' @export
 simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth = 3,
-                             chunk_size = 250, progress = interactive(),
+                             chunk_size = 250, progress = FALSE,
                              keep_standings = TRUE, keep_games = FALSE) {
   check_given("schedule", "league", "ratings", "n_sims")
   n_sims <- whole_number(n_sims, "n_sims", 1)
@@ -109,7 +141,7 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   # The streams are drawn before run_chunks saves the caller's generator, so
   # that the draw of their base advances it and the next call differs.
   streams <- chunk_streams(length(chunks))
-  parts <- run_chunks(chunks, setup, streams, progress)
+  parts <- shown_progress(progress, run_chunks(chunks, setup, streams))
   counts <- Reduce(function(total, part) Map(`+`, total, part), lapply(parts, `[[`, "counts"))
   result <- list()
   if (keep_standings) {
@@ -119,6 +151,21 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
   if (keep_games) result$games <- games_frame(bind_columns(lapply(parts, `[[`, "games")),
                                                setup$layout)
   new_simulation(result, n_sims, schedule)
+}
+
+# With `progress = TRUE` the run reports to progressr's handlers as if the
+# user had wrapped it in with_progress(); otherwise the user's own handlers,
+# if any, decide. Global handlers already report every call, and a
+# with_progress() inside them would take their reports away.
+shown_progress <- function(progress, run) {
+  if (!progress) return(run)
+  if (!requireNamespace("progressr", quietly = TRUE)) {
+    message("progress = TRUE needs the package progressr, which is not installed; ",
+            "simulating without progress reports")
+    return(run)
+  }
+  if (isTRUE(progressr::handlers(global = NA))) return(run)
+  progressr::with_progress(run)
 }
 
 # Everything a chunk needs, checked once: the schedule in week order with

@@ -2,47 +2,81 @@
 #'
 #' Ranks every season of `games`: records, percentages, points, strength of
 #' victory and of schedule, division ranks, playoff seeds, playoff exits and
-#' draft order, with every tie broken by the league's tie-breaking procedures.
+#' draft order, with every tie broken by the league's tie-breaking
+#' procedures.
 #'
-#' @param games A data frame of games with columns `away` and `home` (teams of
-#'   the league), and either `result` (home points minus away points) or both
-#'   `away_score` and `home_score`. Optional columns: the season, in a column
-#'   `sim` or `season` (not both) holding any numbers, years, strings or
-#'   factors (one season without it), and `type`, 0 for a regular-season game
-#'   (the default), 1 to 3 for playoff rounds and 4 for the final. Seasons
-#'   are taken in sorted order: numbers by value, strings byte by byte,
-#'   factors in the order of their levels.
+#' Only regular-season games (type 0) count toward records, points and
+#' ranks; playoff games give the exits, and through them the draft order. A
+#' season is ranked only when every team has played a regular-season game.
+#'
+#' @param games A data frame of games, one row per game: `away` and `home`,
+#'   teams of `league`; the result, as `result` (home points minus away
+#'   points) or as both `away_score` and `home_score` (points), every game
+#'   with a result; optionally `type`, 0 for a regular-season game (the
+#'   default), 1 to 3 for the playoff rounds and 4 for the final; and
+#'   optionally a season key, `sim` or `season` (not both), holding any
+#'   numbers, years, strings, factors or dates (one season without it).
+#'   Seasons are taken in sorted order: numbers by value, strings byte by
+#'   byte, factors in the order of their levels.
 #' @param league A data frame with one row per team and columns `team`,
-#'   `division` and `conference`, holding any identifiers and labels.
+#'   `division` and `conference`, holding any identifiers and labels: 32
+#'   teams in 8 divisions of 4 and 2 conferences of 16, every division within
+#'   one conference (see [league]).
 #' @param ranking How far to rank: `"draft"` (divisions, conferences over all
 #'   16 places, and the draft order), `"conference"` (divisions and the first
-#'   `seeds` conference places), `"division"` or `"none"`.
-#' @param depth Tie-breaking depth: 0 settles every tie by a coin toss, 1 uses
-#'   the record steps, 2 adds strength of victory and schedule, 3 every step.
-#' @param seeds Number of conference places ranked when `ranking` is
-#'   `"conference"`.
+#'   `seeds` places of each conference), `"division"` or `"none"` (records
+#'   only).
+#' @param depth Tie-breaking depth: 0 settles every tie by a coin toss, 1
+#'   uses the record steps, 2 adds strength of victory and of schedule, 3
+#'   every step (the points steps too).
+#' @param seeds Playoff seeds per conference: the conference places ranked
+#'   when `ranking` is `"conference"`, 0 to 16.
 #' @param complete `TRUE` when the regular season is over (one value for all
-#'   seasons or one per season, in season order). In seasons still in progress, equal
-#'   percentages are separated by wins minus losses.
-#' @return A data frame with one row per team and season, ordered by season,
-#'   division and division rank: the season (`sim`, or `season` when the games
-#'   name it so, with the games' values), `team`, `division`, `conference`,
-#'   the record (`games`, `wins` with ties as half a win, `true_wins`,
-#'   `losses`, `ties`), points `pf` and `pa` (3 per game and side, less the
-#'   margin against, when the games have no scores), `win_pct`, `div_pct`,
-#'   `conf_pct`, `sov`, `sos`, and the ranks `div_rank`, `conf_rank`, `exit`
-#'   (the last playoff round played, 5 for the champion) and `draft_rank`.
-#'   Each rank has a label column (`div_label`, `conf_label`, `draft_label`)
-#'   with the code of how its tie was broken, and a `_tiebreak` column with
-#'   that code in words, such as "head-to-head, 3 teams" or "coin toss";
-#'   both are `NA` where no tie had to be broken. Seasons in which some team
-#'   has not played a regular-season game are not ranked; such a team still
-#'   has its row, with a record of zeros, no ranks and `exit` 0.
+#'   seasons or one per season, in season order). In seasons still in
+#'   progress, equal percentages are separated by wins minus losses.
+#' @return A data frame of class `gridstat_standings` (a tibble too when
+#'   `games` is one; see [print.gridstat_standings()]) with one row per team
+#'   and season, ordered by season, division and division rank:
+#'
+#'   * the season key (`sim`, or `season` when the games name it so, with the
+#'     games' values); `team`, `division` and `conference` as in `league`;
+#'   * the record, in games: `games` played, `wins` (ties counted as half a
+#'     win, so 10.5 for 10 wins and a tie), `true_wins` (ties not counted),
+#'     `losses` and `ties`;
+#'   * points: `pf` and `pa`, the points scored and allowed. Without scores
+#'     every game counts 3 points for each side and 3 less the side's margin
+#'     against, so `pf` is 3 per game and `pf - pa` the net margin;
+#'   * shares from 0 to 1, ties as half a win: `win_pct` (wins per game),
+#'     `div_pct` and `conf_pct` (the same in division and conference games),
+#'     `sov`, strength of victory (the combined `win_pct` of the teams it
+#'     beat, each counted once per win) and `sos`, strength of schedule (the
+#'     combined `win_pct` of its opponents, once per game); 0 without such
+#'     games;
+#'   * ranks: `div_rank` (1 to 4), `conf_rank` (1 to 16, or up to `seeds`
+#'     with `ranking = "conference"`; the first `seeds` are the playoff
+#'     seeds), `exit` (the playoff exit: 0 without a playoff game, else the
+#'     last round played, 1 to 4, and 5 for the champion) and `draft_rank`
+#'     (1 to 32, the first pick first). Ranks not computed are `NA`.
+#'   * how each tie was broken: for each rank a label column (`div_label`,
+#'     `conf_label`, `draft_label`) holding a code, 10 times the tie-breaking
+#'     step plus the number of teams it examined (130 a coin toss, 140 and
+#'     150 places settled by division or conference rank), and a `_tiebreak`
+#'     column with the code in words, such as "head-to-head, 3 teams" or
+#'     "coin toss"; both are `NA` where no tie had to be broken.
+#'
+#'   Seasons in which some team has not played a regular-season game are not
+#'   ranked; such a team still has its row, with a record of zeros, no ranks
+#'   and `exit` 0.
+#' @family standings functions
+#' @seealso [clinching()] for what the remaining games can still change.
 #' @examples
-#' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-#' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-#' table <- standings(games, league)
+#' table <- standings(season_b, league)
+#' table
 #' head(table[, c("team", "division", "wins", "div_rank", "conf_rank", "draft_rank")])
+#' # The seeds of a season in progress, from the games of its first 10 weeks.
+#' early <- standings(season_b[season_b$week <= 10, ], league, ranking = "conference",
+#'                    complete = FALSE)
+#' early[!is.na(early$conf_rank), c("team", "conference", "wins", "conf_rank")]
 #' @export
 standings <- function(games, league, ranking = c("draft", "conference", "division", "none"),
                       depth = 3, seeds = 7, complete = TRUE) {
@@ -117,27 +151,28 @@ with_idle_teams <- function(rows, n_seasons, unknown, ordered) {
 #'
 #' @inheritParams standings
 #' @param ranks A data frame with one row per team and season: `team`,
-#'   `div_rank`, `conf_rank` (over all 16 places of the conference), `exit`
-#'   (0 without playoff games, else the last playoff round played, 5 for the
-#'   champion) and the season in a column named as in `games` (`sim` or
-#'   `season`), which may be left out when `games` holds one season. Every
-#'   season of `ranks` must have games; a team may have one row per season,
-#'   and in a season in which every team has played, every team needs its row
-#'   with both ranks. Seasons of `games` without rows in `ranks` are left
-#'   out. The output of [standings()] with `ranking = "draft"` qualifies.
-#' @return A data frame with one row per row of `ranks`, in the same order:
-#'   the season (named and valued as in `games`; `sim` = 1 when `games` has
-#'   no season column), `team`, `division`, `conference`, `div_rank`,
-#'   `conf_rank`, `exit`, `draft_rank`, `draft_label` and `draft_tiebreak`
-#'   (see [standings()]). Seasons in which some team has not played get `NA`
-#'   draft ranks.
+#'   `div_rank` (1 to 4), `conf_rank` (1 to 16, over all places of the
+#'   conference), `exit` (0 without a playoff game, else the last playoff
+#'   round played, 1 to 4, and 5 for the champion) and the season key named
+#'   as in `games` (`sim` or `season`), which may be left out when `games`
+#'   holds one season. Every season of `ranks` must have games; a team may
+#'   have one row per season, and in a season in which every team has
+#'   played, every team needs its row with both ranks. Seasons of `games`
+#'   without rows in `ranks` are left out. The output of [standings()] with
+#'   `ranking = "draft"` qualifies.
+#' @return A data frame (a tibble when `games` is one) with one row per row
+#'   of `ranks`, in the same order: the season key (named and valued as in
+#'   `games`; `sim` = 1 when `games` has none), `team`, `division`,
+#'   `conference`, `div_rank`, `conf_rank`, `exit`, `draft_rank` (1 to 32),
+#'   `draft_label` and `draft_tiebreak` (see [standings()]). Seasons in which
+#'   some team has not played get `NA` draft ranks.
+#' @family standings functions
 #' @examples
-#' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-#' games <- read.csv(system.file("extdata", "season_a.csv", package = "gridstat"))
-#' ranks <- standings(games, league)
+#' ranks <- standings(season_a, league, seeds = 6)
 #' # The draft order had the final gone the other way.
-#' ranks$exit[ranks$exit >= 4] <- 9 - ranks$exit[ranks$exit >= 4]
-#' picks <- draft_order(games, league, ranks)
+#' final <- ranks$exit >= 4
+#' ranks$exit[final] <- 9 - ranks$exit[final]
+#' picks <- draft_order(season_a, league, ranks)
 #' tail(picks[order(picks$draft_rank), c("team", "exit", "draft_rank")], 3)
 #' @export
 draft_order <- function(games, league, ranks, depth = 3) {

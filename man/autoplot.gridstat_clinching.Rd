@@ -5,17 +5,19 @@
 \alias{plot.gridstat_clinching}
 \title{Clinching board}
 \usage{
-\method{autoplot}{gridstat_clinching}(object, sim = NULL, ...)
+\method{autoplot}{gridstat_clinching}(object, season = NULL, ...)
 
-\method{plot}{gridstat_clinching}(x, sim = NULL, ...)
+\method{plot}{gridstat_clinching}(x, season = NULL, ...)
 }
 \arguments{
 \item{object, x}{A \code{\link[=clinching]{clinching()}} result.}
 
-\item{sim}{The season to draw, a value of the \code{sim} column of the status
-table; by default the first.}
+\item{season}{The season to draw, a value of the season key of the status
+table (its column \code{sim} or \code{season}); by default the first. The
+argument used to be called \code{sim}; that name still works, with a
+warning.}
 
-\item{...}{Not used.}
+\item{...}{Only \code{sim}, the old name of \code{season}.}
 }
 \value{
 A ggplot object whose data is the status table in long form:
@@ -38,5 +40,10 @@ race <- clinching(regular[regular$week <= 15, ],
 if (requireNamespace("ggplot2", quietly = TRUE)) plot(race)
 }
 \seealso{
-\code{\link[=clinching]{clinching()}}, \code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}}
+\code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}} for plots of simulated odds.
+
+Other clinching functions:
+\code{\link[=clinching]{clinching()}},
+\code{\link[=format.gridstat_clinching]{format.gridstat_clinching()}}
 }
+\concept{clinching functions}

@@ -61,5 +61,12 @@ if (requireNamespace("ggplot2", quietly = TRUE)) {
 }
 }
 \seealso{
-\code{\link[=simulate_seasons]{simulate_seasons()}}, \code{\link[=odds_long]{odds_long()}}, \code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}}
+\code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}} for the clinching board.
+
+Other simulation functions:
+\code{\link[=odds_long]{odds_long()}},
+\code{\link[=simulate_seasons]{simulate_seasons()}},
+\code{\link[=simulate_week]{simulate_week()}},
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}}
 }
+\concept{simulation functions}

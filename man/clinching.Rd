@@ -18,24 +18,27 @@ clinching(
 }
 \arguments{
 \item{played}{A data frame of the games played so far, as for
-[standings()]: `away`, `home`, `result` or both scores, and optionally
-the season in a column `sim` or `season`. Regular-season games only
+\code{\link[=standings]{standings()}}: \code{away}, \code{home}, \code{result} or both scores, and optionally
+\code{type} and a season key, \code{sim} or \code{season}. Only regular-season games
 count toward the goals.}
 
 \item{remaining}{A data frame of the regular-season games still to play:
-`away`, `home` and optionally the season, in a column named as in
-`played` (results, if any, are ignored). The seasons of the call are
-those of both tables, in sorted order as for [standings()]; a table
-without the season column belongs to the only season of the other.}
+\code{away}, \code{home} and optionally the season key, named as in \code{played}
+(results, if any, are ignored). The seasons of the call are those of
+both tables, in sorted order as for \code{\link[=standings]{standings()}}; a table without the
+season key belongs to the only season of the other.}
 
-\item{league}{A data frame with one row per team and columns `team`,
-`division` and `conference`, holding any identifiers and labels.}
+\item{league}{A data frame with one row per team and columns \code{team},
+\code{division} and \code{conference}, holding any identifiers and labels: 32
+teams in 8 divisions of 4 and 2 conferences of 16, every division within
+one conference (see \link{league}).}
 
 \item{seeds}{Playoff seeds per conference, 5 to 16: one value for all
 seasons or one per season, in season order.}
 
-\item{goals}{The goals to analyse: any of `"division"`, `"playoffs"` and
-`"first_seed"` (strings or a factor).}
+\item{goals}{The goals to analyse: any of \code{"division"} (the division
+title), \code{"playoffs"} (a playoff berth, one of the first \code{seeds} places
+of the conference) and \code{"first_seed"} (strings or a factor).}
 
 \item{scenarios}{Whether to return witness scenarios.}
 
@@ -49,27 +52,39 @@ completion of the season, as a check of the analysis.}
 many random completions per case (drawn from R's generator).}
 }
 \value{
-A list with
-  \describe{
-    \item{`status`}{one row per team and season: the season (`sim`, or
-      `season` when the games name it so, with the games' values), `team`,
-      `division`, `conference`, `wins`, `losses`, `ties`, `games_left`, and
-      per goal a status (`div_status`, `playoffs_status`, `seed1_status`):
-      `"clinched"`, `"eliminated"`, `"open"` (both outcomes still possible)
-      or `"undetermined"` (the analysis could not decide, or only coin
-      tosses decide in a finished season); `NA` for a goal not asked for,
-      and for a team without any game, played or remaining, in the season
-      (the analysis leaves it out; its record is zeros);}
-    \item{`scenarios`}{one row per scenario and remaining game of its
-      season: `scenario` (a number), the season, `team`, `goal`, `proves`
-      (`"reach"` or `"miss"`: what the scenario shows the team can do),
-      `coin_toss` (whether it also needs a coin toss to go the team's
-      way), and the game `away`, `home` with the `outcome` it needs
-      (`"home win"`, `"away win"` or `"tie"`); scenarios of seasons without
-      remaining games have no rows;}
-    \item{`group_checks`}{the number of group checks that finished and of
-      those that ran out of budget.}
-  }
+A list of class \code{gridstat_clinching} (see
+\code{\link[=print.gridstat_clinching]{print.gridstat_clinching()}}) with
+\itemize{
+\item \code{status}: one row per team and season: the season key (\code{sim}, or
+\code{season} when the games name it so, with the games' values), \code{team},
+\code{division}, \code{conference}, the record so far in games (\code{wins}, games
+won with ties not counted, as \code{true_wins} of \code{\link[=standings]{standings()}}; \code{losses},
+\code{ties}), \code{games_left} (the team's remaining games), and per
+goal a status: \code{div_status} (the division title), \code{playoffs_status} (a
+playoff berth) and \code{seed1_status} (the first seed). A status is
+\code{"clinched"} (reached however the remaining games end), \code{"eliminated"}
+(missed however they end), \code{"open"} (both still possible) or
+\code{"undetermined"} (the analysis could not decide, or only coin tosses
+decide in a finished season); \code{NA} for a goal not asked for, and for a
+team without any game, played or remaining, in the season (the
+analysis leaves it out; its record is zeros). \code{outlook} gives the
+statuses in words, such as "clinched a playoff berth; in the race for
+the division title and the first seed".
+\item \code{scenarios}: one row per witness scenario and remaining game of its
+season, the games in the order of \code{remaining}: \code{scenario} (a number),
+the season key, \code{team}, \code{goal}, \code{proves} (\code{"reach"} or \code{"miss"}: what
+the scenario shows the team can do), \code{coin_toss} (whether it also
+needs a coin toss to go that way), the game \code{away}, \code{home} and the
+\code{outcome} the scenario gives it (\code{"home win"}, \code{"away win"} or
+\code{"tie"}), and \code{description}, the whole scenario in one line: the
+team's own results first, then those of the other games, grouped by
+team, such as "team 12 wins the division if it wins out, team 7 loses
+twice and team 3 beats team 5". A scenario holds a result for every
+remaining game, whether or not the goal depends on it. Scenarios of
+seasons without remaining games have no rows.
+\item \code{group_checks}: the number of group checks that finished and of those
+that ran out of budget.
+}
 }
 \description{
 Works out, for every team, whether it has clinched or been eliminated from
@@ -79,12 +94,21 @@ tie-breaking procedures. Witness scenarios show a way for a team to reach
 or to miss a goal.
 }
 \examples{
-league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-regular <- games[games$type == 0, ]
+regular <- season_b[season_b$type == 0, ]
 played <- regular[regular$week <= 16, ]
 remaining <- regular[regular$week > 16, c("away", "home")]
-odds <- clinching(played, remaining, league)
-head(odds$status[, c("team", "games_left", "div_status", "playoffs_status")])
-head(odds$scenarios)
+race <- clinching(played, remaining, league)
+race
+head(race$status[, c("team", "games_left", "div_status", "playoffs_status", "outlook")])
+# One line per witness scenario.
+lines <- unique(race$scenarios[c("scenario", "team", "goal", "description")])
+lines$description[lines$team == 11]
 }
+\seealso{
+\code{\link[=standings]{standings()}} for the ranks as the games stand.
+
+Other clinching functions:
+\code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}},
+\code{\link[=format.gridstat_clinching]{format.gridstat_clinching()}}
+}
+\concept{clinching functions}

@@ -7,38 +7,43 @@
 draft_order(games, league, ranks, depth = 3)
 }
 \arguments{
-\item{games}{A data frame of games with columns `away` and `home` (teams of
-the league), and either `result` (home points minus away points) or both
-`away_score` and `home_score`. Optional columns: the season, in a column
-`sim` or `season` (not both) holding any numbers, years, strings or
-factors (one season without it), and `type`, 0 for a regular-season game
-(the default), 1 to 3 for playoff rounds and 4 for the final. Seasons
-are taken in sorted order: numbers by value, strings byte by byte,
-factors in the order of their levels.}
+\item{games}{A data frame of games, one row per game: \code{away} and \code{home},
+teams of \code{league}; the result, as \code{result} (home points minus away
+points) or as both \code{away_score} and \code{home_score} (points), every game
+with a result; optionally \code{type}, 0 for a regular-season game (the
+default), 1 to 3 for the playoff rounds and 4 for the final; and
+optionally a season key, \code{sim} or \code{season} (not both), holding any
+numbers, years, strings, factors or dates (one season without it).
+Seasons are taken in sorted order: numbers by value, strings byte by
+byte, factors in the order of their levels.}
 
-\item{league}{A data frame with one row per team and columns `team`,
-`division` and `conference`, holding any identifiers and labels.}
+\item{league}{A data frame with one row per team and columns \code{team},
+\code{division} and \code{conference}, holding any identifiers and labels: 32
+teams in 8 divisions of 4 and 2 conferences of 16, every division within
+one conference (see \link{league}).}
 
-\item{ranks}{A data frame with one row per team and season: `team`,
-`div_rank`, `conf_rank` (over all 16 places of the conference), `exit`
-(0 without playoff games, else the last playoff round played, 5 for the
-champion) and the season in a column named as in `games` (`sim` or
-`season`), which may be left out when `games` holds one season. Every
-season of `ranks` must have games; a team may have one row per season,
-and in a season in which every team has played, every team needs its row
-with both ranks. Seasons of `games` without rows in `ranks` are left
-out. The output of [standings()] with `ranking = "draft"` qualifies.}
+\item{ranks}{A data frame with one row per team and season: \code{team},
+\code{div_rank} (1 to 4), \code{conf_rank} (1 to 16, over all places of the
+conference), \code{exit} (0 without a playoff game, else the last playoff
+round played, 1 to 4, and 5 for the champion) and the season key named
+as in \code{games} (\code{sim} or \code{season}), which may be left out when \code{games}
+holds one season. Every season of \code{ranks} must have games; a team may
+have one row per season, and in a season in which every team has
+played, every team needs its row with both ranks. Seasons of \code{games}
+without rows in \code{ranks} are left out. The output of \code{\link[=standings]{standings()}} with
+\code{ranking = "draft"} qualifies.}
 
-\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1 uses
-the record steps, 2 adds strength of victory and schedule, 3 every step.}
+\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1
+uses the record steps, 2 adds strength of victory and of schedule, 3
+every step (the points steps too).}
 }
 \value{
-A data frame with one row per row of `ranks`, in the same order:
-  the season (named and valued as in `games`; `sim` = 1 when `games` has
-  no season column), `team`, `division`, `conference`, `div_rank`,
-  `conf_rank`, `exit`, `draft_rank`, `draft_label` and `draft_tiebreak`
-  (see [standings()]). Seasons in which some team has not played get `NA`
-  draft ranks.
+A data frame (a tibble when \code{games} is one) with one row per row
+of \code{ranks}, in the same order: the season key (named and valued as in
+\code{games}; \code{sim} = 1 when \code{games} has none), \code{team}, \code{division},
+\code{conference}, \code{div_rank}, \code{conf_rank}, \code{exit}, \code{draft_rank} (1 to 32),
+\code{draft_label} and \code{draft_tiebreak} (see \code{\link[=standings]{standings()}}). Seasons in which
+some team has not played get \code{NA} draft ranks.
 }
 \description{
 Computes the draft order of seasons whose division ranks, conference ranks
@@ -49,11 +54,16 @@ division rank, conference rank and the interconference tie-breaking
 procedure.
 }
 \examples{
-league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-games <- read.csv(system.file("extdata", "season_a.csv", package = "gridstat"))
-ranks <- standings(games, league)
+ranks <- standings(season_a, league, seeds = 6)
 # The draft order had the final gone the other way.
-ranks$exit[ranks$exit >= 4] <- 9 - ranks$exit[ranks$exit >= 4]
-picks <- draft_order(games, league, ranks)
+final <- ranks$exit >= 4
+ranks$exit[final] <- 9 - ranks$exit[final]
+picks <- draft_order(season_a, league, ranks)
 tail(picks[order(picks$draft_rank), c("team", "exit", "draft_rank")], 3)
 }
+\seealso{
+Other standings functions:
+\code{\link[=format.gridstat_standings]{format.gridstat_standings()}},
+\code{\link[=standings]{standings()}}
+}
+\concept{standings functions}

@@ -25,8 +25,9 @@
 \code{format()}: the lines \code{print()} writes, a character vector.
 \code{print()}: \code{x}, invisibly. \code{summary()}: a data frame (a tibble when
 the games played were one) with one row per season and goal analysed:
-\code{sim}, \code{goal} and the number of teams \code{clinched}, \code{open}, \code{eliminated}
-and \code{undetermined}.
+the season key (\code{sim} or \code{season}, as in the status table), \code{goal} and
+the number of teams \code{clinched}, \code{open}, \code{eliminated} and
+\code{undetermined}.
 }
 \description{
 \code{\link[=clinching]{clinching()}} returns a list of class \code{gridstat_clinching} with the
@@ -40,8 +41,12 @@ regular <- season_b[season_b$type == 0, ]
 race <- clinching(regular[regular$week <= 15, ],
                   regular[regular$week > 15, c("away", "home")], league)
 race
+print(race, n = 5)
 summary(race)
 }
 \seealso{
-\code{\link[=clinching]{clinching()}}, \code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}}
+Other clinching functions:
+\code{\link[=autoplot.gridstat_clinching]{autoplot.gridstat_clinching()}},
+\code{\link[=clinching]{clinching()}}
 }
+\concept{clinching functions}

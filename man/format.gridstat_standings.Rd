@@ -32,7 +32,7 @@
 \code{print()}: \code{x}, invisibly. \code{summary()}: a list of class
 \code{summary.gridstat_standings} with \code{n_sims}, the number of seasons;
 \code{ranking}, how far they were ranked, in words; \code{seasons}, one row per
-season: \code{sim}, the \code{champion} and the team with the \code{first_pick} (\code{NA}
+season: the season key (\code{sim} or \code{season}, as in the table), the \code{champion} and the team with the \code{first_pick} (\code{NA}
 when the table has no playoff exits or draft order), \code{ties_broken} (the
 ranks decided by a tie-breaking step or a coin toss, division,
 conference and draft ranks together) and \code{coin_tosses}; and
@@ -45,15 +45,21 @@ as well when its games were a tibble): \code{df$col}, \code{subset()} and every
 other data frame tool work on it as usual. Selecting rows keeps the
 class; once a column is dropped the result is a plain data frame (or
 tibble). Printing shows how many seasons were ranked and how far, then
-the table with each team's record in one column, cut to \code{n} rows and to
-the columns that fit the width.
+the table with each team's record in one column and playoff exits in
+words ("lost round 2", "champion"), cut to \code{n} rows and to the columns
+that fit the width.
 }
 \examples{
 table <- standings(season_b, league)
 table
 print(table[table$conference == "Lodestar Conference", ], n = 4)
 summary(table)
+# Many seasons, keyed by a column `season`.
+summary(standings(more_seasons, league))$seasons
 }
 \seealso{
+Other standings functions:
+\code{\link[=draft_order]{draft_order()}},
 \code{\link[=standings]{standings()}}
 }
+\concept{standings functions}

@@ -37,6 +37,11 @@ games <- transform(season_b, away = league$abbr[match(away, league$team)],
 head(standings(games, named))
 }
 \seealso{
-\link{season_a}, \link{season_b}, \link{more_seasons}; \code{\link[=standings]{standings()}}
+\code{\link[=standings]{standings()}}, which takes it as \code{league}.
+
+Other example data:
+\code{\link{more_seasons}},
+\code{\link{season_a}}
 }
+\concept{example data}
 \keyword{datasets}

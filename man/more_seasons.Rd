@@ -7,7 +7,7 @@
 \format{
 A data frame with 2974 rows, one per game, and 9 columns:
 \describe{
-\item{\code{season}}{the season, 1 to 11: an index, not a year;}
+\item{\code{season}}{the season key, 1 to 11: an index, not a year;}
 \item{\code{seeds}}{the playoff seeds per conference that season, 6 or 7;}
 \item{\code{week}, \code{type}, \code{away}, \code{home}, \code{away_score}, \code{home_score},
 \code{result}}{as in \link{season_a}.}
@@ -35,6 +35,11 @@ champions <- sapply(1:11, function(k) {
 league$name[match(champions, league$team)]
 }
 \seealso{
-\link{season_a}, \link{league}
+\code{\link[=standings]{standings()}}, which ranks many seasons in one call.
+
+Other example data:
+\code{\link{league}},
+\code{\link{season_a}}
 }
+\concept{example data}
 \keyword{datasets}

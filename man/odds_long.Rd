@@ -47,7 +47,14 @@ long <- odds_long(run$summary)
 subset(long, outcome == "champion" & probability > 0.05)
 }
 \seealso{
-\code{\link[=simulate_seasons]{simulate_seasons()}}; \code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}} gives the
-same long form (\code{form = "long"}) or the wide table with a standard error
-beside each probability.
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}} gives the same long form
+(\code{form = "long"}) or the wide table with a standard error beside each
+probability.
+
+Other simulation functions:
+\code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}},
+\code{\link[=simulate_seasons]{simulate_seasons()}},
+\code{\link[=simulate_week]{simulate_week()}},
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}}
 }
+\concept{simulation functions}

@@ -9,7 +9,7 @@
 Data frames of 267 (\code{season_a}) and 285 (\code{season_b}) rows, one
 per game, and 8 columns:
 \describe{
-\item{\code{sim}}{the season, always 1;}
+\item{\code{sim}}{the season key, always 1;}
 \item{\code{week}}{the week of the game, playoff rounds after the last
 regular-season week;}
 \item{\code{type}}{0 for a regular-season game, 1 to 3 for the playoff
@@ -40,7 +40,12 @@ table <- standings(season_a, league, seeds = 6)
 table[table$conf_rank <= 6, c("team", "division", "wins", "conf_rank")]
 }
 \seealso{
-\link{league}, \link{more_seasons}; \code{\link[=standings]{standings()}}, \code{\link[=simulate_seasons]{simulate_seasons()}},
-\code{\link[=clinching]{clinching()}}
+\code{\link[=standings]{standings()}}, \code{\link[=simulate_seasons]{simulate_seasons()}} and \code{\link[=clinching]{clinching()}}, whose
+examples use them.
+
+Other example data:
+\code{\link{league}},
+\code{\link{more_seasons}}
 }
+\concept{example data}
 \keyword{datasets}

@@ -12,100 +12,132 @@ simulate_seasons(
   seeds = 7,
   depth = 3,
   chunk_size = 250,
-  progress = interactive(),
+  progress = FALSE,
   keep_standings = TRUE,
   keep_games = FALSE
 )
 }
 \arguments{
-\item{schedule}{A data frame with one row per regular-season game: `week`,
-`away` and `home`; optionally `result` (home margin) or `away_score` and
-`home_score`, `NA` for games still to be played (both scores or
-neither); and the columns `home_adjust`, `home_field` and `amplify` of
-[simulate_week()]. One season's games: no column `sim` or `season`.}
+\item{schedule}{A data frame with one row per regular-season game of one
+season: \code{week} (a whole number; weeks are played in increasing order,
+the games of a week on the same ratings), \code{away} and \code{home}; the result
+of the games played, as \code{result} (home points minus away points) or as
+\code{away_score} and \code{home_score}, \code{NA} for games still to play (both scores
+or neither); and the columns \code{home_adjust}, \code{home_field} and \code{amplify}
+of \code{\link[=simulate_week]{simulate_week()}}. One season's games: no season key.}
 
-\item{league}{A data frame with one row per team and columns `team`,
-`division` and `conference`, holding any identifiers and labels.}
+\item{league}{A data frame with one row per team and columns \code{team},
+\code{division} and \code{conference}, holding any identifiers and labels: 32
+teams in 8 divisions of 4 and 2 conferences of 16, every division within
+one conference (see \link{league}).}
 
-\item{ratings}{A data frame with columns `team` and `elo` (finite, from
--100000 to 100000), one row per team of the league: the ratings before
-the first week of `schedule`.}
+\item{ratings}{A data frame with columns \code{team} and \code{elo} (ratings in
+rating points, finite, from -100000 to 100000), one row per team of the
+league: the ratings before the first week of \code{schedule}.}
 
-\item{n_sims}{Number of seasons to simulate.}
+\item{n_sims}{The number of seasons to simulate.}
 
-\item{seeds}{Playoff teams per conference, 5 to 8.}
+\item{seeds}{Playoff seeds per conference, 5 to 8.}
 
-\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1 uses
-the record steps, 2 adds strength of victory and schedule, 3 every step.}
+\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1
+uses the record steps, 2 adds strength of victory and of schedule, 3
+every step (the points steps too).}
 
-\item{chunk_size}{Seasons simulated in one piece of work.}
+\item{chunk_size}{Seasons simulated in one piece of work, on one random
+stream.}
 
-\item{progress}{Whether to show a progress bar, one step per chunk.}
+\item{progress}{\code{TRUE} to report progress for this call through
+progressr (see the section Progress), as if the call were wrapped in
+\code{\link[progressr:with_progress]{progressr::with_progress()}}; a message says so when progressr is not
+installed. \code{FALSE} (the default) leaves it to the handlers the user has
+set, if any.}
 
 \item{keep_standings}{Whether to return the standings of every simulated
 season. Without them only the summary comes back (and the games, with
-`keep_games`): far less memory for many seasons, and on workers far less
+\code{keep_games}): far less memory for many seasons, and on workers far less
 to send back.}
 
 \item{keep_games}{Whether to return every simulated game as well.}
 }
 \value{
-A list with
-  \describe{
-    \item{`standings`}{(with `keep_standings = TRUE`) the standings of
-      every simulated season, as
-      [standings()] gives them, with `conf_rank` over all 16 places of the
-      conference (the first `seeds` are the playoff seeds); simulated games
-      carry margins only, so `pf` and `pa` count 3 points per game and
-      side, less the margin against;}
-    \item{`summary`}{one row per team of `league`: `mean_wins`, and the
-      probabilities of winning the division (`p_division`), of a playoff
-      berth (`p_playoffs`), of each seed (`p_seed_1`, ...), of reaching the
-      second round (`p_round_2`, byes included), the conference final
-      (`p_round_3`) and the final (`p_final`), of winning the final
-      (`p_champion`), and of each draft slot (`p_pick_1` to `p_pick_32`);}
-    \item{`games`}{(with `keep_games = TRUE`) every game of every season,
-      `sim`, `week` (the final round's week for a playoff game is the last
-      week plus its round), `type`, `away`, `home` and `result`.}
-  }
+A list of class \code{gridstat_simulation} (see
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}} for printing and standard errors) with
+\itemize{
+\item \code{standings} (with \code{keep_standings = TRUE}): the standings of every
+simulated season, as \code{\link[=standings]{standings()}} gives them, season key \code{sim} (1 to
+\code{n_sims}), with \code{conf_rank} over all 16 places of the conference (the
+first \code{seeds} are the playoff seeds); simulated games carry margins
+only, so \code{pf} is 3 points per game and \code{pf - pa} the net margin;
+\item \code{summary}: the odds, one row per team of \code{league} (class
+\code{gridstat_odds}, with \code{n_sims} in its attribute of that name): \code{team},
+\code{division}, \code{conference}, \code{mean_wins} (wins per season, ties as half a
+win), and as shares of the seasons, from 0 to 1, the probabilities of
+winning the division (\code{p_division}), of a playoff berth
+(\code{p_playoffs}), of each seed (\code{p_seed_1} to \verb{p_seed_<seeds>}), of
+reaching the second round (\code{p_round_2}, byes included), the
+conference final (\code{p_round_3}) and the final (\code{p_final}), of winning
+the final (\code{p_champion}), and of each draft pick (\code{p_pick_1} to
+\code{p_pick_32});
+\item \code{games} (with \code{keep_games = TRUE}): every game of every season, \code{sim},
+\code{week} (for a playoff game the last week of the schedule plus its
+type), \code{type}, \code{away}, \code{home} and \code{result}.
+}
 }
 \description{
-Plays every open game of `schedule` week by week from the team ratings
-(see [simulate_week()]), the ratings carried from week to week; games with
-a result keep it and move the ratings like any other game. Each simulated
-season is then ranked, its playoffs are played out from the conference
-seeds with the same rating model, and the draft order follows from the
-playoff exits.
+Plays every game of \code{schedule} still to play, week by week, from the team
+ratings (the rating model of \code{\link[=simulate_week]{simulate_week()}}), the ratings carried from
+week to week; games with a result keep it and move the ratings like any
+other game. Each simulated season is then ranked as \code{\link[=standings]{standings()}} ranks
+it, its playoffs are played out from the conference seeds with the same
+rating model, and the draft order follows from the playoff exits.
 }
-\details{
-The bracket: with `seeds` teams per conference (5 to 8), the top
-`8 - seeds` seeds take a bye, so that every round halves the field. In
-every round the best remaining seed hosts the worst, the second best the
-second worst, and so on (the field is reseeded each round). The two
-conference winners meet in the final, played without home-field bonus;
-the better seed is listed as the home team, the conference named first in
-`league` when the seeds are equal. Playoff games are played with the
-amplified rating difference and cannot end level: a margin of 0 counts as
-an away win.
+\section{The bracket}{
 
-Seasons are simulated in chunks of `chunk_size`, each chunk on its own
-parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator, so
-results are reproducible with [set.seed()]. When the package future.apply
-is installed and a [future::plan()] other than sequential is set, the
-chunks run on the plan's workers; for a given seed and `chunk_size` the
-results are the same with any plan. Every chunk's standings come back from
-its worker whole, some 2.3 MB per thousand seasons with their columns sent
-in the smallest type that holds them, so on a few local workers the
-copying takes a good share of the time; `keep_standings = FALSE` avoids
-it. With socket workers (future's multisession and cluster plans),
-`options(socketOptions = "no-delay")` set before the plan starts its
+With \code{seeds} teams per conference (5 to 8), the top \code{8 - seeds} seeds take
+a bye, so that every round halves the field. In every round the best
+remaining seed hosts the worst, the second best the second worst, and so
+on (the field is reseeded each round). The two conference winners meet in
+the final, played without home-field bonus; the better seed is listed as
+the home team, the conference named first in \code{league} when the seeds are
+equal. Playoff games are played with the amplified rating advantage and
+cannot end level: a margin of 0 counts as an away win.
+}
+
+\section{Random streams and workers}{
+
+Seasons are simulated in chunks of \code{chunk_size}, each chunk on its own
+parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator,
+so results are reproducible with \code{\link[=set.seed]{set.seed()}}, and the caller's generator
+is left as one draw would leave it. When the package future.apply is
+installed and a \code{\link[future:plan]{future::plan()}} other than sequential is set, the chunks
+run on the plan's workers; for a given seed and \code{chunk_size} the results
+are the same with any plan. Every chunk's standings come back from its
+worker whole, some 2.3 MB per thousand seasons with their columns sent in
+the smallest type that holds them, so on a few local workers the copying
+takes a good share of the time; \code{keep_standings = FALSE} avoids it. With
+socket workers (future's multisession and cluster plans),
+\code{options(socketOptions = "no-delay")} set before the plan starts its
 workers stops the connections from holding back small messages, which
 otherwise adds some 40 ms to a call on Linux. A cluster plan given a
 cluster of its own runs R's garbage collector on every worker after the
-worker's share of the chunks unless it is set with `gc = FALSE`, as in
-`future::plan(future::cluster, workers = cl, gc = FALSE)`; on a local
-machine that can cost more than the seasons of a short run. The progress
-bar moves as each chunk ends, on whichever worker.
+worker's share of the chunks unless it is set with \code{gc = FALSE}, as in
+\code{future::plan(future::cluster, workers = cl, gc = FALSE)}; on a local
+machine that can cost more than the seasons of a short run.
+}
+
+\section{Progress}{
+
+With the package progressr installed, the run reports its progress as
+progressr's signals, one step per chunk, on whichever worker the chunk
+ran. They show wherever progressr's handlers listen: for one call with
+\code{progress = TRUE} or inside \code{\link[progressr:with_progress]{progressr::with_progress()}}, for every call
+after \code{\link[progressr:handlers]{progressr::handlers(global = TRUE)}};
+\code{\link[progressr:handlers]{progressr::handlers()}} also chooses how they look. progressr reports in
+interactive sessions only, unless \code{options(progressr.enable = TRUE)} is
+set; nothing is printed otherwise.
+}
+
+\section{Memory}{
 
 The answer is held in memory whole: some 7.8 kB a season for the
 standings and 56 bytes a game for the games at the peak, and some 11 kB a
@@ -113,14 +145,32 @@ chunk. A call whose estimate exceeds the memory the system reports as
 available (on Linux; elsewhere 8 GiB) is refused before any season is
 played, with the estimate in the message.
 }
+
 \examples{
-league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-schedule <- games[games$type == 0, c("week", "away", "home", "result")]
+schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 schedule$result[schedule$week > 12] <- NA
-ratings <- data.frame(team = 0:31, elo = 1500)
+ratings <- data.frame(team = league$team, elo = 1500)
 set.seed(42)
-odds <- simulate_seasons(schedule, league, ratings, n_sims = 100)
-head(odds$summary[order(-odds$summary$p_champion),
-                  c("team", "mean_wins", "p_playoffs", "p_champion")])
+run <- simulate_seasons(schedule, league, ratings, n_sims = 100)
+run
+odds <- run$summary
+head(odds[order(-odds$p_champion), c("team", "mean_wins", "p_playoffs", "p_champion")])
+\donttest{
+# On two workers, with a progress bar in an interactive session.
+if (requireNamespace("future.apply", quietly = TRUE)) {
+  future::plan(future::multisession, workers = 2)
+  set.seed(42)
+  again <- simulate_seasons(schedule, league, ratings, n_sims = 100, progress = TRUE)
+  future::plan(future::sequential)
+  identical(again, run)
 }
+}
+}
+\seealso{
+Other simulation functions:
+\code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}},
+\code{\link[=odds_long]{odds_long()}},
+\code{\link[=simulate_week]{simulate_week()}},
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}}
+}
+\concept{simulation functions}

@@ -7,44 +7,95 @@
 simulate_week(games, ratings)
 }
 \arguments{
-\item{games}{A data frame of games with columns `away` and `home`, and
-optionally the season in a column `sim` or `season` (any numbers, years,
-strings or factors; one season without it), `result` (home margin; `NA`
-or absent for games to simulate), `home_adjust` (points in the home
-team's favour, 0 by default, at most 1000 either way), `home_field`
-(whether the home team gets the home-field bonus, `TRUE` by default) and
-`amplify` (whether the rating difference is scaled up, as in playoff
-games; `FALSE` by default).}
+\item{games}{A data frame of games, one row per game: \code{away} and \code{home},
+teams of \code{ratings}; optionally a season key, \code{sim} or \code{season} (any
+numbers, years, strings, factors or dates; one season without it);
+\code{result} (home points minus away points, a whole number; \code{NA} or
+absent for games to simulate); \code{home_adjust} (an advantage given to the
+home team, in units of 1/7 of a point of expected margin, that is 25/7
+rating points each: 7 is one point; negative favours the away team; 0
+by default, at most 1000 either way); \code{home_field} (whether the home
+team gets the home-field bonus of 45 rating points; \code{TRUE} by default)
+and \code{amplify} (whether the rating advantage is scaled by 1.2, as in
+playoff games; \code{FALSE} by default).}
 
-\item{ratings}{A data frame with columns `team` and `elo` (finite ratings
-from -100000 to 100000), one row per team, and optionally the season in
-a column named as in `games`, for ratings that differ by season: then
-every season of a rating row must have games, and every team of a game
-needs a rating in the game's season. Without the season column the same
-ratings start every season of `games`.}
+\item{ratings}{A data frame with columns \code{team} and \code{elo} (ratings in
+rating points, finite, from -100000 to 100000), one row per team, and
+optionally a season key named as in \code{games}, for ratings that differ by
+season: then every season of a rating row must have games, and every
+team of a game needs a rating in the game's season. Without the season
+key the same ratings start every season of \code{games}.}
 }
 \value{
-A list of two data frames: `games`, the input with every
-  simulated `result` filled in and the ratings that went into each game
-  (`away_elo`, `home_elo`); and `ratings`, the ratings after the week
-  (with the season column of `games`, when it has one, for ratings given
-  without it: one block of rows per season, in season order).
+A list of two data frames (tibbles when \code{games} is one): \code{games},
+the input with every simulated \code{result} filled in and the ratings that
+went into each game (\code{away_elo}, \code{home_elo}, in rating points); and
+\code{ratings}, the ratings after the week (with the season key of \code{games},
+when it has one, for ratings given without it: one block of rows per
+season, in season order).
 }
 \description{
-Plays the games of `games` that have no result yet from Elo-type team
-ratings: the home team's expected score is logistic in the rating
-difference, a drawn margin is normal around the expected margin, and both
-teams' ratings move by a margin-weighted update, for played and simulated
-games alike. Ratings of one call do not change between its games, so a
+Plays the games of \code{games} that have no result yet from Elo-type team
+ratings, and moves both teams' ratings by every game with a result, given
+or drawn. Ratings of one call do not change between its games, so a
 season is simulated one week per call, feeding each week the ratings the
-previous week returned. Reproducible with [set.seed()].
+previous week returned (\code{\link[=simulate_seasons]{simulate_seasons()}} does that for whole
+seasons). Reproducible with \code{\link[=set.seed]{set.seed()}}: every simulated game takes one
+normal draw from R's generator, in the order of the rows.
 }
+\section{The rating model}{
+
+Ratings are in rating points; margins in points. For each game:
+\enumerate{
+\item The home team's rating advantage, in rating points, is
+\code{d = home_elo - away_elo + home_adjust * 25 / 7}, plus 45 when
+\code{home_field} is set (the home-field bonus), the whole times 1.2 when
+\code{amplify} is set.
+\item The home team's expected score is \code{p = 1 / (1 + 10^(-d / 400))}.
+\item A game without a result gets the margin \code{x = 13 * z + d / 25} for a
+standard normal draw \code{z}, rounded away from zero (so only an exact 0 is
+a tie): the margin is normal around an expected margin of \code{d / 25}
+points, with a standard deviation of 13 points.
+\item With margin \code{r} (home points minus away points), the home team's
+rating moves by \code{(w - p) * 20 * 2.2 * log(max(abs(r), 1) + 1) / D} and
+the away team's by the opposite amount, where \code{w} is 1 for a home win,
+0.5 for a tie and 0 for a loss, and the divisor \code{D} is
+\code{0.001 * d + 2.2} for a home win, \code{2.2 - 0.001 * d} for an away win and
+1 for a tie: the change is damped when the favourite wins and boosted
+for an upset.
+}
+
+The constants: 25 rating points are one point of expected margin; the
+home-field bonus is 45 rating points (1.8 points of margin); \code{amplify}
+scales the advantage by 1.2; the logistic scale is 400; the margin's
+standard deviation is 13 points; the update factor is 20. So
+\code{home_adjust} is not in points: 7 units are 25 rating points, which move
+the expected margin by 1 point (1.2 points in an amplified game), and
+\code{home_adjust = 7 * k} is worth \code{k} points of margin. A team playing twice
+in one call keeps the change of its last game, home games after away
+games.
+}
+
 \examples{
-games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-week1 <- games[games$week == 1, c("away", "home")]
-ratings <- data.frame(team = 0:31, elo = 1500 + 10 * (0:31))
+week1 <- season_b[season_b$week == 1, c("away", "home")]
+ratings <- data.frame(team = league$team, elo = 1500 + 10 * league$team)
 set.seed(1)
 week <- simulate_week(week1, ratings)
 head(week$games)
 head(week$ratings)
+# Seven units of home_adjust are one point of expected margin.
+even <- data.frame(away = rep(0, 4000), home = 1, home_field = FALSE)
+set.seed(2)
+plain <- simulate_week(even, ratings[1:2, ])$games$result
+set.seed(2)
+helped <- simulate_week(transform(even, home_adjust = 7), ratings[1:2, ])$games$result
+mean(helped - plain)
 }
+\seealso{
+Other simulation functions:
+\code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}},
+\code{\link[=odds_long]{odds_long()}},
+\code{\link[=simulate_seasons]{simulate_seasons()}},
+\code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}}
+}
+\concept{simulation functions}

@@ -14,56 +14,98 @@ standings(
 )
 }
 \arguments{
-\item{games}{A data frame of games with columns `away` and `home` (teams of
-the league), and either `result` (home points minus away points) or both
-`away_score` and `home_score`. Optional columns: the season, in a column
-`sim` or `season` (not both) holding any numbers, years, strings or
-factors (one season without it), and `type`, 0 for a regular-season game
-(the default), 1 to 3 for playoff rounds and 4 for the final. Seasons
-are taken in sorted order: numbers by value, strings byte by byte,
-factors in the order of their levels.}
+\item{games}{A data frame of games, one row per game: \code{away} and \code{home},
+teams of \code{league}; the result, as \code{result} (home points minus away
+points) or as both \code{away_score} and \code{home_score} (points), every game
+with a result; optionally \code{type}, 0 for a regular-season game (the
+default), 1 to 3 for the playoff rounds and 4 for the final; and
+optionally a season key, \code{sim} or \code{season} (not both), holding any
+numbers, years, strings, factors or dates (one season without it).
+Seasons are taken in sorted order: numbers by value, strings byte by
+byte, factors in the order of their levels.}
 
-\item{league}{A data frame with one row per team and columns `team`,
-`division` and `conference`, holding any identifiers and labels.}
+\item{league}{A data frame with one row per team and columns \code{team},
+\code{division} and \code{conference}, holding any identifiers and labels: 32
+teams in 8 divisions of 4 and 2 conferences of 16, every division within
+one conference (see \link{league}).}
 
-\item{ranking}{How far to rank: `"draft"` (divisions, conferences over all
-16 places, and the draft order), `"conference"` (divisions and the first
-`seeds` conference places), `"division"` or `"none"`.}
+\item{ranking}{How far to rank: \code{"draft"} (divisions, conferences over all
+16 places, and the draft order), \code{"conference"} (divisions and the first
+\code{seeds} places of each conference), \code{"division"} or \code{"none"} (records
+only).}
 
-\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1 uses
-the record steps, 2 adds strength of victory and schedule, 3 every step.}
+\item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1
+uses the record steps, 2 adds strength of victory and of schedule, 3
+every step (the points steps too).}
 
-\item{seeds}{Number of conference places ranked when `ranking` is
-`"conference"`.}
+\item{seeds}{Playoff seeds per conference: the conference places ranked
+when \code{ranking} is \code{"conference"}, 0 to 16.}
 
-\item{complete}{`TRUE` when the regular season is over (one value for all
-seasons or one per season, in season order). In seasons still in progress, equal
-percentages are separated by wins minus losses.}
+\item{complete}{\code{TRUE} when the regular season is over (one value for all
+seasons or one per season, in season order). In seasons still in
+progress, equal percentages are separated by wins minus losses.}
 }
 \value{
-A data frame with one row per team and season, ordered by season,
-  division and division rank: the season (`sim`, or `season` when the games
-  name it so, with the games' values), `team`, `division`, `conference`,
-  the record (`games`, `wins` with ties as half a win, `true_wins`,
-  `losses`, `ties`), points `pf` and `pa` (3 per game and side, less the
-  margin against, when the games have no scores), `win_pct`, `div_pct`,
-  `conf_pct`, `sov`, `sos`, and the ranks `div_rank`, `conf_rank`, `exit`
-  (the last playoff round played, 5 for the champion) and `draft_rank`.
-  Each rank has a label column (`div_label`, `conf_label`, `draft_label`)
-  with the code of how its tie was broken, and a `_tiebreak` column with
-  that code in words, such as "head-to-head, 3 teams" or "coin toss";
-  both are `NA` where no tie had to be broken. Seasons in which some team
-  has not played a regular-season game are not ranked; such a team still
-  has its row, with a record of zeros, no ranks and `exit` 0.
+A data frame of class \code{gridstat_standings} (a tibble too when
+\code{games} is one; see \code{\link[=print.gridstat_standings]{print.gridstat_standings()}}) with one row per team
+and season, ordered by season, division and division rank:
+\itemize{
+\item the season key (\code{sim}, or \code{season} when the games name it so, with the
+games' values); \code{team}, \code{division} and \code{conference} as in \code{league};
+\item the record, in games: \code{games} played, \code{wins} (ties counted as half a
+win, so 10.5 for 10 wins and a tie), \code{true_wins} (ties not counted),
+\code{losses} and \code{ties};
+\item points: \code{pf} and \code{pa}, the points scored and allowed. Without scores
+every game counts 3 points for each side and 3 less the side's margin
+against, so \code{pf} is 3 per game and \code{pf - pa} the net margin;
+\item shares from 0 to 1, ties as half a win: \code{win_pct} (wins per game),
+\code{div_pct} and \code{conf_pct} (the same in division and conference games),
+\code{sov}, strength of victory (the combined \code{win_pct} of the teams it
+beat, each counted once per win) and \code{sos}, strength of schedule (the
+combined \code{win_pct} of its opponents, once per game); 0 without such
+games;
+\item ranks: \code{div_rank} (1 to 4), \code{conf_rank} (1 to 16, or up to \code{seeds}
+with \code{ranking = "conference"}; the first \code{seeds} are the playoff
+seeds), \code{exit} (the playoff exit: 0 without a playoff game, else the
+last round played, 1 to 4, and 5 for the champion) and \code{draft_rank}
+(1 to 32, the first pick first). Ranks not computed are \code{NA}.
+\item how each tie was broken: for each rank a label column (\code{div_label},
+\code{conf_label}, \code{draft_label}) holding a code, 10 times the tie-breaking
+step plus the number of teams it examined (130 a coin toss, 140 and
+150 places settled by division or conference rank), and a \verb{_tiebreak}
+column with the code in words, such as "head-to-head, 3 teams" or
+"coin toss"; both are \code{NA} where no tie had to be broken.
+}
+
+Seasons in which some team has not played a regular-season game are not
+ranked; such a team still has its row, with a record of zeros, no ranks
+and \code{exit} 0.
 }
 \description{
-Ranks every season of `games`: records, percentages, points, strength of
+Ranks every season of \code{games}: records, percentages, points, strength of
 victory and of schedule, division ranks, playoff seeds, playoff exits and
-draft order, with every tie broken by the league's tie-breaking procedures.
+draft order, with every tie broken by the league's tie-breaking
+procedures.
+}
+\details{
+Only regular-season games (type 0) count toward records, points and
+ranks; playoff games give the exits, and through them the draft order. A
+season is ranked only when every team has played a regular-season game.
 }
 \examples{
-league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
-table <- standings(games, league)
+table <- standings(season_b, league)
+table
 head(table[, c("team", "division", "wins", "div_rank", "conf_rank", "draft_rank")])
+# The seeds of a season in progress, from the games of its first 10 weeks.
+early <- standings(season_b[season_b$week <= 10, ], league, ranking = "conference",
+                   complete = FALSE)
+early[!is.na(early$conf_rank), c("team", "conference", "wins", "conf_rank")]
 }
+\seealso{
+\code{\link[=clinching]{clinching()}} for what the remaining games can still change.
+
+Other standings functions:
+\code{\link[=draft_order]{draft_order()}},
+\code{\link[=format.gridstat_standings]{format.gridstat_standings()}}
+}
+\concept{standings functions}

@@ -66,5 +66,10 @@ odds[order(-odds$p_playoffs), c("team", "p_playoffs", "se_playoffs")][1:5, ]
 head(summary(run, form = "long"))
 }
 \seealso{
-\code{\link[=simulate_seasons]{simulate_seasons()}}, \code{\link[=odds_long]{odds_long()}}, \code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}}
+Other simulation functions:
+\code{\link[=autoplot.gridstat_simulation]{autoplot.gridstat_simulation()}},
+\code{\link[=odds_long]{odds_long()}},
+\code{\link[=simulate_seasons]{simulate_seasons()}},
+\code{\link[=simulate_week]{simulate_week()}}
 }
+\concept{simulation functions}

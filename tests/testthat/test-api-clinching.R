@@ -111,7 +111,7 @@ test_that("a team without any game has its row, left out of the analysis", {
   nine <- status[status$sim == 2 & status$team == 9, ]
   expect_identical(unlist(nine[c("wins", "losses", "ties", "games_left")]),
                    c(wins = 0L, losses = 0L, ties = 0L, games_left = 0L))
-  expect_true(all(is.na(nine[c("div_status", "playoffs_status", "seed1_status")])))
+  expect_true(all(is.na(nine[c("div_status", "playoffs_status", "seed1_status", "outlook")])))
   expect_false(anyNA(status[-which(status$sim == 2 & status$team == 9), "playoffs_status"]))
 })
 
@@ -124,4 +124,81 @@ test_that("goals may come as a factor", {
   expect_identical(as_factor, as_text)
   expect_user_error(clinching(games$played, games$remaining, league, goals = 1),
                     "unknown goal '1'; goals are 'division', 'playoffs' and 'first_seed'")
+})
+
+test_that("each team's outlook gives its statuses in words", {
+  cases <- list(
+    list(c("clinched", "clinched", "open"),
+         "clinched the division title and a playoff berth; in the race for the first seed"),
+    list(c("eliminated", "eliminated", "eliminated"),
+         "eliminated from the division title, the playoffs and the first seed"),
+    list(c("open", "clinched", NA), "clinched a playoff berth; in the race for the division title"),
+    list(c("undetermined", "open", "eliminated"),
+         "in the race for a playoff berth; eliminated from the first seed; undetermined for the division title"),
+    list(c(NA_character_, NA, NA), NA_character_)
+  )
+  status <- list(team = seq_along(cases))
+  columns <- c("div_status", "playoffs_status", "seed1_status")
+  for (k in 1:3) status[[columns[[k]]]] <- vapply(cases, function(case) case[[1]][[k]], "")
+  expect_identical(gridstat:::status_outlook(status), vapply(cases, `[[`, "", 2))
+  # A goal not asked for is left out.
+  race <- clinching(clinching_games()$played, clinching_games()$remaining, example_league(),
+                    goals = "playoffs")
+  expect_true(all(race$status$outlook %in%
+                    c("clinched a playoff berth", "in the race for a playoff berth",
+                      "eliminated from the playoffs", "undetermined for a playoff berth")))
+})
+
+# The remaining games of a scenario as lines "away home winner": "7 12 home"
+# is team 7 at team 12, won by team 12; the winner may be "away", "home" or "tie".
+scenario_games <- function(...) {
+  parts <- strsplit(c(...), " ")
+  part <- function(k) vapply(parts, `[`, "", k)
+  list(away = as.integer(part(1)), home = as.integer(part(2)),
+       result = unname(c(away = -1L, tie = 0L, home = 1L)[part(3)]))
+}
+
+test_that("a witness scenario reads as one line: the team's results, then by team", {
+  numbers <- gridstat:::team_namer(list(team = 0:31))
+  letters3 <- gridstat:::team_namer(list(team = sprintf("T%02d", 0:31)))
+  cases <- list(
+    list(12, "division", "reach", FALSE,
+         scenario_games("7 12 home", "12 3 away", "7 1 home", "2 7 away", "9 10 tie"),
+         "team 12 wins the division if it wins out, team 7 loses twice and team 9 ties team 10"),
+    list(5, "playoffs", "miss", TRUE, scenario_games("5 6 away", "8 5 away", "6 8 home"),
+         "team 5 misses the playoffs if it goes 1-1 and team 6 loses to team 8, with a coin toss going against it"),
+    list(0, "first_seed", "reach", TRUE, scenario_games("0 4 home", "9 4 home", "3 4 home"),
+         "team 0 takes the first seed if it loses to team 4 and team 4 wins twice, with a coin toss going its way"),
+    list(3, "division", "miss", FALSE, scenario_games("3 1 home", "3 2 home", "2 1 tie"),
+         "team 3 does not win the division if it loses out and team 1 ties team 2"),
+    list(6, "playoffs", "reach", FALSE, scenario_games("1 2 home", "1 3 home", "1 4 home", "5 7 tie"),
+         "team 6 makes the playoffs if team 1 loses out and team 5 ties team 7"),
+    list(2, "playoffs", "reach", FALSE, scenario_games("2 1 tie", "4 2 tie", "2 3 away"),
+         "team 2 makes the playoffs if it goes 1-0-2")
+  )
+  for (case in cases) {
+    games <- case[[5]]
+    expect_identical(gridstat:::scenario_line(case[[1]], case[[2]], case[[3]], case[[4]],
+                                              games$away, games$home, games$result, numbers),
+                     case[[6]])
+  }
+  games <- scenario_games("1 2 away", "2 3 away")
+  expect_identical(gridstat:::scenario_line(2, "division", "reach", FALSE, games$away,
+                                            games$home, games$result, letters3),
+                   "T02 wins the division if it goes 1-1")
+})
+
+test_that("every witness scenario has one line, led by its team and goal", {
+  race <- race_after_week(14)
+  scenarios <- race$scenarios
+  lines <- unique(scenarios[c("scenario", "description")])
+  expect_identical(lines$scenario, unique(scenarios$scenario))
+  first <- scenarios[!duplicated(scenarios$scenario), ]
+  verbs <- c(division.reach = "wins the division", division.miss = "does not win the division",
+             playoffs.reach = "makes the playoffs", playoffs.miss = "misses the playoffs",
+             first_seed.reach = "takes the first seed", first_seed.miss = "misses the first seed")
+  lead <- sprintf("team %d %s if ", first$team, verbs[paste(first$goal, first$proves, sep = ".")])
+  expect_identical(substr(lines$description, 1, nchar(lead)), lead)
+  expect_identical(grepl(", with a coin toss going (its way|against it)$", lines$description),
+                   first$coin_toss)
 })

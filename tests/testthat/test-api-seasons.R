@@ -76,7 +76,15 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   expect_identical(runif(1), after_first)
 })
 
-test_that("the progress bar moves once a chunk, sequential and on workers", {
+# A progressr handler that records the step it is at on every update.
+step_recorder <- function(env) {
+  progressr::make_progression_handler("recorder", reporter = list(
+    update = function(config, state, progression, ...) env$steps <- c(env$steps, state$step)
+  ))
+}
+
+test_that("progress reaches progressr's handlers once a chunk, sequential and on workers", {
+  skip_if_not_installed("progressr")
   schedule <- season_schedule(open_from = 15)
   league <- example_league()
   run <- function(progress) {
@@ -85,27 +93,77 @@ test_that("the progress bar moves once a chunk, sequential and on workers", {
                      progress = progress)
   }
   plain <- run(FALSE)
-  steps <- function(output) regmatches(output, gregexpr("[0-9]+%", output))[[1]]
-  # Forked workers also inherit the session's handlers.
+  # progressr reports in interactive sessions only unless enabled.
+  loadNamespace("progressr")
+  old <- options(progressr.enable = TRUE)
+  on.exit(options(old), add = TRUE)
+  record <- new.env()
+  recorder <- step_recorder(record)
+  asked <- list(
+    argument = function() {
+      old <- options(progressr.handlers = list(recorder))
+      on.exit(options(old))
+      run(TRUE)
+    },
+    with_progress = function() progressr::with_progress(run(FALSE), handlers = recorder)
+  )
+  # Forks fall back to the session where they are not supported.
   plans <- list(sequential = NULL, sockets = "multisession", forks = "multicore")
   for (plan in names(plans)) {
     if (!is.null(plans[[plan]])) {
       skip_if_not_installed("future.apply")
-      if (plan == "forks" && !parallelly::supportsMulticore()) next
       strategy <- getExportedValue("future", plans[[plan]])
-      old <- future::plan(strategy, workers = 2)
+      old_plan <- future::plan(strategy, workers = 2)
     }
-    reports <- 0L
-    output <- withCallingHandlers(
-      paste(capture.output(shown <- run(TRUE)), collapse = ""),
-      gridstat_chunk_done = function(condition) reports <<- reports + 1L
-    )
-    if (!is.null(plans[[plan]])) future::plan(old)
-    expect_identical(shown, plain, label = plan)
-    expect_identical(steps(output), c("0%", "25%", "50%", "75%", "100%"), label = plan)
-    # Workers report each chunk once; in the session the loop moves the bar.
-    expect_identical(reports, if (plan == "sequential") 0L else 4L, label = plan)
+    for (way in names(asked)) {
+      record$steps <- integer()
+      output <- capture.output(shown <- asked[[way]](), type = "output")
+      label <- paste(plan, way)
+      expect_identical(shown, plain, label = label)
+      expect_identical(record$steps, c(1, 2, 3, 4), label = label)
+      expect_identical(output, character(), label = label)
+    }
+    if (!is.null(plans[[plan]])) future::plan(old_plan)
   }
+  # Not asked for, nothing reaches the handlers.
+  record$steps <- integer()
+  expect_identical(capture.output(shown <- run(FALSE), type = "message"), character())
+  expect_identical(record$steps, integer())
+})
+
+test_that("progress is silent when not interactive, and says when progressr is missing", {
+  schedule <- season_schedule(open_from = 15)
+  league <- example_league()
+  # Outside an interactive session progressr shows nothing, asked or not.
+  for (progress in c(FALSE, TRUE)) {
+    printed <- capture.output(
+      messages <- capture.output(
+        run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 6,
+                                chunk_size = 2, progress = progress),
+        type = "message"))
+    expect_identical(c(printed, messages), character(), label = paste("progress", progress))
+  }
+  # A session whose libraries hold gridstat but not progressr.
+  lib <- dirname(find.package("gridstat"))
+  script <- paste(
+    "if (requireNamespace('progressr', quietly = TRUE)) cat('has progressr') else {",
+    "  games <- gridstat::season_b[gridstat::season_b$type == 0, c('week', 'away', 'home')]",
+    "  run <- gridstat::simulate_seasons(games, gridstat::league,",
+    "    data.frame(team = 0:31, elo = 1500), n_sims = 2, progress = TRUE)",
+    "  cat(nrow(run$standings))",
+    "}", sep = "\n")
+  file <- tempfile(fileext = ".R")
+  on.exit(unlink(file))
+  writeLines(script, file)
+  nowhere <- file.path(tempdir(), "no-library")
+  output <- suppressWarnings(system2(
+    file.path(R.home("bin"), "Rscript"), c("--vanilla", file), stdout = TRUE, stderr = TRUE,
+    env = c(paste0("R_LIBS=", lib), paste0("R_LIBS_USER=", nowhere),
+            paste0("R_LIBS_SITE=", nowhere))))
+  if (identical(output, "has progressr")) skip("progressr is in R's own library")
+  expect_identical(output, c(paste("progress = TRUE needs the package progressr, which is",
+                                   "not installed; simulating without progress reports"),
+                             "64"))
 })
 
 test_that("columns narrowed for the trip from a worker come back as they were", {

@@ -100,3 +100,23 @@ test_that("a week refuses what the other functions refuse", {
          "column 'team' of ratings is missing in row 6")
   ))
 })
+
+test_that("seven units of home_adjust are 25 rating points, one point of expected margin", {
+  ratings <- data.frame(team = c(0, 1), elo = c(1500, 1500))
+  games <- data.frame(away = rep(0, 2000), home = 1, home_field = FALSE)
+  play <- function(games, ratings) {
+    set.seed(11)
+    simulate_week(games, ratings)
+  }
+  plain <- play(games, ratings)
+  helped <- play(transform(games, home_adjust = 7), ratings)
+  # The same draws with the home team 25 rating points stronger give the same week.
+  stronger <- play(games, transform(ratings, elo = c(1500, 1525)))
+  expect_identical(helped$games$result, stronger$games$result)
+  expect_equal(helped$ratings$elo - ratings$elo, stronger$ratings$elo - c(1500, 1525))
+  # Every margin moves up by one point, or from -1 to 1 where rounding away
+  # from zero crosses it.
+  shift <- helped$games$result - plain$games$result
+  expect_true(all(shift == 1L | (shift == 2L & plain$games$result == -1L)))
+  expect_true(any(shift == 2L))
+})

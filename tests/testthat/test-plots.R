@@ -88,13 +88,44 @@ test_that("the clinching board colours every team and goal by its status", {
   left <- rbind(transform(played[played$week > 14, c("away", "home")], sim = 1L),
                 transform(played[played$week > 16, c("away", "home")], sim = 2L))
   both <- gridstat::clinching(games, left, example_league())
-  second <- ggplot2::autoplot(both, sim = 2)$data
+  second <- ggplot2::autoplot(both, season = 2)$data
   mine <- both$status[both$status$sim == 2, ]
   expect_identical(as.character(second$status[second$goal == "Playoffs"]),
                    mine$playoffs_status[match(as.character(second$team[second$goal == "Playoffs"]),
                                               mine$team)])
-  expect_user_error(ggplot2::autoplot(both, sim = 3),
-                    "'sim' must be one season of the status table")
+  expect_user_error(ggplot2::autoplot(both, season = 3),
+                    "'season' must be one season of the status table")
+  # The argument's old name still works, with a warning from the call made.
+  grDevices::pdf(NULL)
+  on.exit(grDevices::dev.off())
+  for (draw in c("autoplot", "plot")) {
+    call <- call(draw, quote(both), sim = 2)
+    call[[1]] <- if (draw == "plot") quote(graphics::plot) else quote(ggplot2::autoplot)
+    warned <- tryCatch(eval(call), warning = identity)
+    expect_s3_class(warned, "gridstat_warning")
+    expect_identical(conditionMessage(warned),
+                     "argument 'sim' is deprecated; use 'season' instead")
+    expect_identical(conditionCall(warned), call(draw))
+    expect_identical(suppressWarnings(eval(call))$data, second, label = draw)
+  }
+  expect_user_error(ggplot2::autoplot(both, season = 1, sim = 2),
+                    "give 'season' only; 'sim' is its old name")
+})
+
+test_that("a board of seasons keyed by a season column draws the season asked for", {
+  skip_if_not_installed("ggplot2")
+  regular <- two_seasons(c("late", "early"), "season")
+  regular <- regular[regular$type == 0, ]
+  race <- gridstat::clinching(regular[regular$week <= 14, ],
+                              regular[regular$week > 14, c("season", "away", "home")],
+                              example_league())
+  data <- ggplot2::autoplot(race, season = "late")$data
+  mine <- race$status[race$status$season == "late", ]
+  playoffs <- data[data$goal == "Playoffs", ]
+  expect_identical(as.character(playoffs$status),
+                   mine$playoffs_status[match(as.character(playoffs$team), mine$team)])
+  expect_identical(ggplot2::autoplot(race)$data$label,
+                   ggplot2::autoplot(race, season = "early")$data$label)
 })
 
 test_that("plot() draws what autoplot() builds and returns it", {

@@ -162,3 +162,46 @@ test_that("the clinching summary counts the teams in each status, per goal", {
                                                length(unique(race$scenarios$scenario))))
   expect_true(any(grepl(sprintf("^# %d more teams$", length(open) - 16), lines)))
 })
+
+test_that("results keyed by a column season print and summarise by it", {
+  games <- two_seasons(c("run b", "run a"), "season")
+  league <- example_league()
+  table <- gridstat::standings(games, league)
+  lines <- format(table, n = 2, width = 200)
+  expect_identical(lines[[1]], "Standings of 2 seasons, ranked to the draft order")
+  expect_identical(strsplit(trimws(lines[[2]]), " +")[[1]][1:2], c("season", "team"))
+  digest <- summary(table)
+  expect_identical(digest$n_sims, 2L)
+  expect_identical(digest$seasons$season, c("run a", "run b"))
+  for (key in digest$seasons$season) {
+    season <- table[table$season == key, ]
+    expect_identical(digest$seasons$champion[digest$seasons$season == key],
+                     season$team[season$exit == 5])
+  }
+  regular <- games[games$type == 0, ]
+  race <- gridstat::clinching(regular[regular$week <= 14, ],
+                              regular[regular$week > 14, c("season", "away", "home")], league)
+  counts <- summary(race)
+  expect_identical(names(counts)[1:2], c("season", "goal"))
+  expect_identical(counts$season, rep(c("run a", "run b"), each = 3))
+  status <- race$status
+  for (key in c("run a", "run b")) {
+    expect_identical(counts$clinched[counts$season == key & counts$goal == "playoffs"],
+                     sum(status$playoffs_status[status$season == key] == "clinched"))
+  }
+  expect_match(format(race, width = 200)[[1]], "^Clinching and elimination: 2 seasons, ")
+})
+
+test_that("printed standings give playoff exits in words, once there are playoffs", {
+  games <- example_season()
+  table <- gridstat::standings(games, example_league())
+  view <- gridstat:::standings_view(table)
+  words <- c("none", "lost round 1", "lost round 2", "lost round 3", "lost final", "champion")
+  expect_identical(view$playoffs, words[table$exit + 1])
+  expect_setequal(view$playoffs, words)
+  champion <- grep("champion", format(table, n = 32, width = 300), value = TRUE)
+  expect_length(champion, 1)
+  expect_match(champion, sprintf("^ *%s ", table$team[table$exit == 5]))
+  regular <- gridstat::standings(games[games$type == 0, ], example_league())
+  expect_false("playoffs" %in% names(gridstat:::standings_view(regular)))
+})
