@@ -6,18 +6,12 @@
 #include "standings/rank_conferences.h"
 #include "standings/rank_divisions.h"
 #include "standings/rank_draft.h"
-#include "standings/sort_teams.h"
+#include "standings/team_line.h"
 
 namespace gridstat {
 namespace {
 
 constexpr int kInterruptEvery = 1000;
-
-struct SeasonRanks {
-  RankResult division;
-  RankResult conference;
-  RankResult draft;
-};
 
 SeasonRanks rank_season(const SeasonData& season, const League& league,
                         const StandingsOptions& options, int seed_limit, RandomSource& random) {
@@ -35,53 +29,14 @@ SeasonRanks rank_season(const SeasonData& season, const League& league,
   return ranks;
 }
 
-double percentage(int half_wins, int games) { return games > 0 ? half_wins * 0.5 / games : 0.0; }
-
-StandingsRow row_of(int sim, int t, const SeasonData& s, const SeasonRanks& r, int seed_limit) {
-  // A tie group that starts within the seeds may run past them.
-  const int conf_rank = r.conference.rank[t];
-  return {sim,
-          t,
-          s.games[t],
-          s.wins[t],
-          s.losses[t],
-          s.ties[t],
-          s.half_wins[t] * 0.5,
-          s.points_for[t],
-          s.points_against[t],
-          percentage(s.half_wins[t], s.games[t]),
-          percentage(s.division_half_wins[t], s.division_games[t]),
-          percentage(s.conference_half_wins[t], s.conference_games[t]),
-          percentage(s.victory_half_wins[t], s.victory_games[t]),
-          percentage(s.schedule_half_wins[t], s.schedule_games[t]),
-          r.division.rank[t],
-          r.division.label[t],
-          conf_rank > seed_limit ? kMissing : conf_rank,
-          r.conference.label[t],
-          s.exit[t],
-          r.draft.rank[t],
-          r.draft.label[t]};
-}
-
 void append_season(const StandingsOutput& output, int sim, const SeasonData& season,
                    const League& league, const SeasonRanks& ranks, int seed_limit) {
-  TeamSet listed;
-  for (int t = 0; t < kTeams; ++t) {
-    if (season.games[t] > 0) listed.add(t);
-  }
+  const TeamSet listed = table_order(season, league, ranks.division.rank);
   if (listed.size() == 0) return;
-  // Either every listed team has a division rank or none has, so this orders
-  // by division and rank, or by division and team id.
-  const auto& division_rank = ranks.division.rank;
-  sort_teams(listed, [&](int a, int b) {
-    if (league.team_division[a] != league.team_division[b]) {
-      return league.team_division[a] < league.team_division[b];
-    }
-    return division_rank[a] < division_rank[b];
-  });
   std::array<StandingsRow, kTeams> rows;
-  for (int i = 0; i < listed.size(); ++i)
-    rows[i] = row_of(sim, listed[i], season, ranks, seed_limit);
+  for (int i = 0; i < listed.size(); ++i) {
+    rows[i] = standings_row(sim, team_line(season, listed[i], ranks, seed_limit));
+  }
   output.append(std::span<const StandingsRow>(rows.data(), listed.size()));
 }
 
