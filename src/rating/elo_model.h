@@ -12,6 +12,8 @@ struct EloModel {
   double margin_sd = 13;      // standard deviation of a drawn margin, in points
   double elo_per_point = 25;  // rating points per point of expected margin
   double amplify = 1.2;       // multiplier of the whole rating difference of an amplified game
+
+  bool operator==(const EloModel&) const = default;
 };
 
 }  // namespace gridstat
