@@ -74,6 +74,27 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
   });
 }
 
+SEXP _gridstat_simulate_chunk_cpp(SEXP setup, SEXP target, SEXP first, SEXP count) {
+  return call_frame([&] {
+    SEXP setup_list = as_list(setup);
+    const int first_season = as_int(first);
+    const int seasons = as_int(count);
+    return gridstat::host::simulate_chunk_cpp(setup_list, target, first_season, seasons);
+  });
+}
+
+SEXP _gridstat_simulation_result_cpp(SEXP table) {
+  return call_frame([&] { return gridstat::host::simulation_result_cpp(table); });
+}
+
+SEXP _gridstat_simulation_table_cpp(SEXP setup) {
+  return call_frame([&] { return gridstat::host::simulation_table_cpp(as_list(setup)); });
+}
+
+SEXP _gridstat_unpack_seasons_cpp(SEXP table, SEXP packed) {
+  return call_frame([&] { return gridstat::host::unpack_seasons_cpp(table, packed); });
+}
+
 }  // extern "C"
 
 namespace {
@@ -90,7 +111,11 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
+    {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
+    {"_gridstat_simulation_table_cpp", routine(&_gridstat_simulation_table_cpp), 1},
     {"_gridstat_standings_cpp", routine(&_gridstat_standings_cpp), 5},
+    {"_gridstat_unpack_seasons_cpp", routine(&_gridstat_unpack_seasons_cpp), 2},
     {nullptr, nullptr, 0},
 };
 

@@ -15,4 +15,12 @@ SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP 
 SEXP positions_of_cpp(SEXP x, int value);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
 
+// Simulated seasons: a table for the whole answer, a chunk of seasons played
+// into it (or packed when no table is given), packed seasons read into it,
+// and the table's columns.
+SEXP simulation_table_cpp(SEXP setup);
+SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count);
+SEXP unpack_seasons_cpp(SEXP table, SEXP packed);
+SEXP simulation_result_cpp(SEXP table);
+
 }  // namespace gridstat::host
