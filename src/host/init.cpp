@@ -15,6 +15,27 @@ using gridstat::host::call_frame;
 // inside the frame, so that a conversion failure is an R error like any other.
 extern "C" {
 
+SEXP _gridstat_chunk_finish_cpp(SEXP chunk, SEXP target) {
+  return call_frame([&] { return gridstat::host::chunk_finish_cpp(chunk, target); });
+}
+
+SEXP _gridstat_chunk_results_cpp(SEXP chunk, SEXP results) {
+  return call_frame([&] { return gridstat::host::chunk_results_cpp(chunk, as_integers(results)); });
+}
+
+SEXP _gridstat_chunk_round_cpp(SEXP chunk, SEXP margins) {
+  return call_frame([&] { return gridstat::host::chunk_round_cpp(chunk, as_integers(margins)); });
+}
+
+SEXP _gridstat_chunk_start_cpp(SEXP setup, SEXP first, SEXP count) {
+  return call_frame([&] {
+    SEXP setup_list = as_list(setup);
+    const int first_season = as_int(first);
+    const int seasons = as_int(count);
+    return gridstat::host::chunk_start_cpp(setup_list, first_season, seasons);
+  });
+}
+
 SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals,
                                     SEXP scenarios, SEXP search, SEXP self_check,
                                     SEXP group_checks) {
@@ -107,6 +128,10 @@ DL_FUNC routine(Function* function) {
 }
 
 const R_CallMethodDef call_table[] = {
+    {"_gridstat_chunk_finish_cpp", routine(&_gridstat_chunk_finish_cpp), 2},
+    {"_gridstat_chunk_results_cpp", routine(&_gridstat_chunk_results_cpp), 2},
+    {"_gridstat_chunk_round_cpp", routine(&_gridstat_chunk_round_cpp), 2},
+    {"_gridstat_chunk_start_cpp", routine(&_gridstat_chunk_start_cpp), 3},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},

@@ -23,4 +23,13 @@ SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count);
 SEXP unpack_seasons_cpp(SEXP table, SEXP packed);
 SEXP simulation_result_cpp(SEXP table);
 
+// A chunk whose margins another model gives: started, given its regular
+// season's margins (it ranks and returns the first playoff round), given
+// each round's margins (returns the next round, NULL after the final), and
+// finished like a chunk played by the rating model.
+SEXP chunk_start_cpp(SEXP setup, int first, int count);
+SEXP chunk_results_cpp(SEXP chunk, SEXP results);
+SEXP chunk_round_cpp(SEXP chunk, SEXP margins);
+SEXP chunk_finish_cpp(SEXP chunk, SEXP target);
+
 }  // namespace gridstat::host

@@ -1,6 +1,7 @@
 #include "host/routines.h"
 
 #include <cstring>
+#include <memory>
 
 #include "host/call_frame.h"
 #include "host/host_columns.h"
@@ -82,25 +83,15 @@ cpp11::sexp raw_vector(const std::vector<unsigned char>& bytes) {
   return out;
 }
 
-}  // namespace
-
-SEXP simulation_table_cpp(SEXP setup) { return new_table(setup); }
-
-SEXP simulation_result_cpp(SEXP table) { return table_of(table).result(); }
-
-// Without a table the chunk's seasons come back packed, for a process that
-// collects them into its own.
-SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count) {
-  const ChunkSetup s = read_setup(setup, count);
+// The chunk's draft, its seasons written into the table or packed, and its
+// counts: the last step of every way of playing a chunk.
+cpp11::sexp finish_chunk(SeasonChunk& chunk, const ChunkSetup& s, SEXP target, int first,
+                         int count) {
   SimulationTable* table = Rf_isNull(target) ? nullptr : &table_of(target);
-  SeasonChunk chunk(s.schedule, s.league, s.options);
   SeasonCounts counts;
   SeasonPiece piece{first, count, {}, {}, {}};
   {
     RRandom random;
-    chunk.play_regular_season(s.ratings, random);
-    chunk.rank(random);
-    chunk.play_playoffs(random);
     chunk.draft(random, counts, [&](int season, std::span<const TeamLine> lines) {
       if (table != nullptr) {
         table->write_lines(first + season, lines);
@@ -122,6 +113,102 @@ SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count) {
     packed = raw_vector(bytes);
   }
   return result_list({{"counts", count_list(counts, s.options.seeds)}, {"packed", packed}});
+}
+
+// A chunk whose games another model plays, kept between the calls that
+// give its margins: the setup list stays protected as long as the chunk
+// views its columns.
+struct ChunkHandle {
+  ChunkHandle(SEXP setup_list, int first_season, int count)
+      : setup(setup_list),
+        s(read_setup(setup_list, count)),
+        chunk(s.schedule, s.league, s.options),
+        first(first_season) {}
+
+  cpp11::sexp setup;
+  ChunkSetup s;
+  SeasonChunk chunk;
+  int first;
+};
+
+ChunkHandle& handle_of(SEXP pointer) {
+  if (TYPEOF(pointer) != EXTPTRSXP || R_ExternalPtrAddr(pointer) == nullptr) {
+    throw EngineError("Expected a chunk of seasons");
+  }
+  return *static_cast<ChunkHandle*>(R_ExternalPtrAddr(pointer));
+}
+
+void finalize_handle(SEXP pointer) {
+  delete static_cast<ChunkHandle*>(R_ExternalPtrAddr(pointer));
+  R_ClearExternalPtr(pointer);
+}
+
+// The games of the next playoff round, seasons numbered over the whole
+// simulation and teams from 1; R's NULL once the final is played.
+cpp11::sexp round_games(ChunkHandle& h) {
+  const std::span<const PlayoffGame> games = h.chunk.round_games();
+  if (games.empty()) return R_NilValue;
+  const auto sim = new_integers(games.size());
+  const auto away = new_integers(games.size());
+  const auto home = new_integers(games.size());
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    sim.values[i] = h.first + games[i].season;
+    away.values[i] = games[i].away + 1;
+    home.values[i] = games[i].home + 1;
+  }
+  const auto round = new_integers(1);
+  round.values[0] = h.chunk.round();
+  return result_list(
+      {{"sim", sim.vector}, {"away", away.vector}, {"home", home.vector}, {"round", round.vector}});
+}
+
+}  // namespace
+
+SEXP simulation_table_cpp(SEXP setup) { return new_table(setup); }
+
+SEXP simulation_result_cpp(SEXP table) { return table_of(table).result(); }
+
+// Without a table the chunk's seasons come back packed, for a process that
+// collects them into its own.
+SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count) {
+  const ChunkSetup s = read_setup(setup, count);
+  SeasonChunk chunk(s.schedule, s.league, s.options);
+  {
+    RRandom random;
+    chunk.play_regular_season(s.ratings, random);
+    chunk.rank(random);
+    chunk.play_playoffs(random);
+  }
+  return finish_chunk(chunk, s, target, first, count);
+}
+
+SEXP chunk_start_cpp(SEXP setup, int first, int count) {
+  auto handle = std::make_unique<ChunkHandle>(setup, first, count);
+  cpp11::sexp pointer(cpp11::safe[R_MakeExternalPtr](handle.get(), R_NilValue, R_NilValue));
+  R_RegisterCFinalizerEx(pointer, finalize_handle, TRUE);
+  handle.release();
+  return pointer;
+}
+
+SEXP chunk_results_cpp(SEXP chunk, SEXP results) {
+  ChunkHandle& h = handle_of(chunk);
+  h.chunk.set_results(read_integers(results));
+  {
+    RRandom random;
+    h.chunk.rank(random);
+  }
+  return round_games(h);
+}
+
+SEXP chunk_round_cpp(SEXP chunk, SEXP margins) {
+  ChunkHandle& h = handle_of(chunk);
+  h.chunk.finish_round(read_integers(margins));
+  return round_games(h);
+}
+
+SEXP chunk_finish_cpp(SEXP chunk, SEXP target) {
+  ChunkHandle& h = handle_of(chunk);
+  return finish_chunk(h.chunk, h.s, target, h.first, h.s.options.seasons);
 }
 
 SEXP unpack_seasons_cpp(SEXP table, SEXP packed) {
