@@ -62,6 +62,15 @@ SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
   });
 }
 
+SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
+                                  SEXP home_field, SEXP amplify, SEXP result, SEXP team_season,
+                                  SEXP team, SEXP elo, SEXP model) {
+  return call_frame([&] {
+    return gridstat::host::elo_week_model_cpp(season, away, home, home_adjust, home_field, amplify,
+                                              result, team_season, team, elo, model);
+  });
+}
+
 // Arguments are converted left to right, which fixes the message when
 // several are malformed.
 SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
@@ -135,6 +144,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
+    {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},

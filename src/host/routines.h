@@ -10,6 +10,10 @@ SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bo
                           bool search, bool self_check, int group_checks);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
+// The same week under the rating model's weights (an 11th argument).
+SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                        SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo,
+                        SEXP model);
 SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                      SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);

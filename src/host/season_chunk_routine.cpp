@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/call_frame.h"
+#include "host/elo_model_reader.h"
 #include "host/host_columns.h"
 #include "host/r_random.h"
 #include "host/simulation_table.h"
@@ -12,13 +13,6 @@
 
 namespace gridstat::host {
 namespace {
-
-// The model's weights in the order R passes them.
-EloModel read_model(SEXP x) {
-  const auto weights = read_doubles(x);
-  if (weights.size() != 5) throw EngineError("The rating model needs 5 weights");
-  return {weights[0], weights[1], weights[2], weights[3], weights[4]};
-}
 
 // Everything a chunk reads of the simulation's setup list: the schedule in
 // week order with 0-based team ids, the rated games week by week, the
@@ -44,7 +38,7 @@ ChunkSetup read_setup(SEXP setup, int count) {
   s.schedule.rated_weeks = read_integers(list_element(setup, "rated_weeks"));
   s.league = read_league(setup);
   s.options = {count, as_int(list_element(setup, "seeds")), as_int(list_element(setup, "depth")),
-               read_model(list_element(setup, "model"))};
+               read_elo_model(list_element(setup, "model"))};
   s.ratings = read_doubles(list_element(setup, "ratings"));
   s.keep_standings = as_bool(list_element(setup, "keep_standings"));
   s.keep_games = as_bool(list_element(setup, "keep_games"));
