@@ -69,54 +69,76 @@ SimulationTable::SimulationTable(SEXP setup)
   std::copy(levels.begin(), levels.end(), levels_.begin());
   if (n_sims_ < 0 || playoff_games_ < 0) throw EngineError("Invalid season count");
   const auto seasons = static_cast<R_xlen_t>(n_sims_);
-  if (keep_standings_) standings_ = allocate(kStandingsNames, seasons * kTeams, double_column);
+  if (keep_standings_) {
+    standings_ = allocate(kStandingsNames, seasons * kTeams, double_column);
+    for (std::size_t k = 0; k < standings_.size(); ++k) {
+      if (double_column(k)) {
+        reals_[k] = REAL(standings_[k]);
+      } else {
+        integers_[k] = INTEGER(standings_[k]);
+      }
+    }
+  }
   if (keep_games_) {
     const auto per_season = static_cast<R_xlen_t>(week_.size()) + playoff_games_;
     games_ = allocate(kGamesNames, seasons * per_season, no_double);
+    for (std::size_t k = 0; k < games_.size(); ++k) game_columns_[k] = INTEGER(games_[k]);
   }
 }
 
-int SimulationTable::label_code(int label) const {
-  if (label < 0 || static_cast<std::size_t>(label) >= levels_.size()) return NA_INTEGER;
-  return levels_[label];
-}
-
+// The rows of a few seasons at a time, written column after column, so
+// that each pass writes one stretch of one vector.
 void SimulationTable::write_lines(int sim, std::span<const TeamLine> lines) {
   if (!keep_standings_) return;
-  if (sim < 1 || sim > n_sims_ || lines.size() != kTeams) {
+  const std::size_t seasons = lines.size() / kTeams;
+  if (sim < 1 || lines.size() % kTeams != 0 ||
+      static_cast<std::size_t>(n_sims_ - sim + 1) < seasons) {
     throw EngineError("Seasons outside the simulation's table");
   }
-  const std::size_t at = static_cast<std::size_t>(sim - 1) * kTeams;
-  auto ints = [&](std::size_t k) { return INTEGER(standings_[k]) + at; };
-  auto reals = [&](std::size_t k) { return REAL(standings_[k]) + at; };
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const TeamLine& l = lines[i];
-    const StandingsRow r = standings_row(sim, l);
-    ints(0)[i] = r.sim;
-    ints(1)[i] = r.team + 1;
-    ints(2)[i] = r.games;
-    reals(3)[i] = r.wins;
-    ints(4)[i] = r.true_wins;
-    ints(5)[i] = r.losses;
-    ints(6)[i] = r.ties;
-    reals(7)[i] = r.pf;
-    reals(8)[i] = r.pa;
-    reals(9)[i] = r.win_pct;
-    reals(10)[i] = r.div_pct;
-    reals(11)[i] = r.conf_pct;
-    reals(12)[i] = r.sov;
-    reals(13)[i] = r.sos;
-    ints(14)[i] = na_if_missing(r.div_rank);
-    ints(15)[i] = na_if_missing(r.div_label);
-    ints(16)[i] = label_code(r.div_label);
-    ints(17)[i] = na_if_missing(r.conf_rank);
-    ints(18)[i] = na_if_missing(r.conf_label);
-    ints(19)[i] = label_code(r.conf_label);
-    ints(20)[i] = r.exit;
-    ints(21)[i] = na_if_missing(r.draft_rank);
-    ints(22)[i] = na_if_missing(r.draft_label);
-    ints(23)[i] = label_code(r.draft_label);
+  constexpr std::size_t kBatch = 8 * kTeams;
+  std::array<StandingsRow, kBatch> rows;
+  for (std::size_t first = 0; first < lines.size(); first += kBatch) {
+    const std::size_t n = std::min(kBatch, lines.size() - first);
+    for (std::size_t i = 0; i < n; ++i) {
+      rows[i] = standings_row(sim + static_cast<int>((first + i) / kTeams), lines[first + i]);
+    }
+    write_rows(static_cast<std::size_t>(sim - 1) * kTeams + first, std::span(rows).first(n));
   }
+}
+
+void SimulationTable::write_rows(std::size_t at, std::span<const StandingsRow> rows) {
+  auto ints = [&](std::size_t k, auto value) {
+    int* out = integers_[k] + at;
+    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = value(rows[i]);
+  };
+  auto reals = [&](std::size_t k, double StandingsRow::*field) {
+    double* out = reals_[k] + at;
+    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].*field;
+  };
+  ints(0, [](const StandingsRow& r) { return r.sim; });
+  ints(1, [](const StandingsRow& r) { return r.team + 1; });
+  ints(2, [](const StandingsRow& r) { return r.games; });
+  reals(3, &StandingsRow::wins);
+  ints(4, [](const StandingsRow& r) { return r.true_wins; });
+  ints(5, [](const StandingsRow& r) { return r.losses; });
+  ints(6, [](const StandingsRow& r) { return r.ties; });
+  reals(7, &StandingsRow::pf);
+  reals(8, &StandingsRow::pa);
+  reals(9, &StandingsRow::win_pct);
+  reals(10, &StandingsRow::div_pct);
+  reals(11, &StandingsRow::conf_pct);
+  reals(12, &StandingsRow::sov);
+  reals(13, &StandingsRow::sos);
+  ints(14, [](const StandingsRow& r) { return na_if_missing(r.div_rank); });
+  ints(15, [](const StandingsRow& r) { return na_if_missing(r.div_label); });
+  ints(16, [&](const StandingsRow& r) { return label_code(r.div_label); });
+  ints(17, [](const StandingsRow& r) { return na_if_missing(r.conf_rank); });
+  ints(18, [](const StandingsRow& r) { return na_if_missing(r.conf_label); });
+  ints(19, [&](const StandingsRow& r) { return label_code(r.conf_label); });
+  ints(20, [](const StandingsRow& r) { return r.exit; });
+  ints(21, [](const StandingsRow& r) { return na_if_missing(r.draft_rank); });
+  ints(22, [](const StandingsRow& r) { return na_if_missing(r.draft_label); });
+  ints(23, [&](const StandingsRow& r) { return label_code(r.draft_label); });
 }
 
 void SimulationTable::write_games(int first, int seasons, std::span<const int> results,
@@ -130,7 +152,7 @@ void SimulationTable::write_games(int first, int seasons, std::span<const int> r
   }
   const std::size_t at = static_cast<std::size_t>(first - 1) * (n + playoff_games_);
   std::array<int*, kGamesNames.size()> out;
-  for (std::size_t k = 0; k < out.size(); ++k) out[k] = INTEGER(games_[k]) + at;
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = game_columns_[k] + at;
   std::size_t i = 0;
   for (int s = 0; s < seasons; ++s) {
     for (std::size_t g = 0; g < n; ++g, ++i) {
@@ -158,9 +180,7 @@ void SimulationTable::write_piece(const SeasonPiece& piece) {
     if (piece.lines.size() != static_cast<std::size_t>(piece.seasons) * kTeams) {
       throw EngineError("Packed seasons are corrupt");
     }
-    for (int s = 0; s < piece.seasons; ++s) {
-      write_lines(piece.first + s, std::span(piece.lines).subspan(s * kTeams, kTeams));
-    }
+    write_lines(piece.first, piece.lines);
   }
   if (keep_games_) write_games(piece.first, piece.seasons, piece.results, piece.playoffs);
 }

@@ -24,7 +24,8 @@ class SimulationTable {
   // label_levels.
   explicit SimulationTable(SEXP setup);
 
-  // The lines of season `sim` (counted from 1 over the whole simulation).
+  // The lines of consecutive seasons, 32 each, the first of them season
+  // `sim` (counted from 1 over the whole simulation).
   void write_lines(int sim, std::span<const TeamLine> lines);
   // The games of the chunk whose first season is `first`.
   void write_games(int first, int seasons, std::span<const int> results,
@@ -38,7 +39,11 @@ class SimulationTable {
   cpp11::sexp result() const;
 
  private:
-  int label_code(int label) const;
+  int label_code(int label) const {
+    return label < 0 || static_cast<std::size_t>(label) >= levels_.size() ? NA_INTEGER
+                                                                          : levels_[label];
+  }
+  void write_rows(std::size_t at, std::span<const StandingsRow> rows);
 
   bool keep_standings_;
   bool keep_games_;
@@ -47,8 +52,13 @@ class SimulationTable {
   int last_week_ = 0;
   int playoff_games_;
   std::array<int, 151> levels_{};
+  // The columns, and their storage as it is written (R never moves a
+  // vector's storage).
   std::vector<cpp11::sexp> standings_;
   std::vector<cpp11::sexp> games_;
+  std::array<int*, 24> integers_{};
+  std::array<double*, 24> reals_{};
+  std::array<int*, 6> game_columns_{};
 };
 
 // The table behind an external pointer made by new_table.

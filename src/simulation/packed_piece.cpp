@@ -5,18 +5,19 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace gridstat {
 namespace {
 
-constexpr int kIntColumns = 21;
-constexpr std::array<int TeamLine::*, kIntColumns> kLineInts{
+// The line's counts that travel; losses and half-wins follow from the
+// others (see complete_line). Team comes first: the other columns may be
+// written relative to each team's first value.
+constexpr std::array<int TeamLine::*, 19> kLineInts{
     &TeamLine::team,
     &TeamLine::games,
     &TeamLine::true_wins,
-    &TeamLine::losses,
     &TeamLine::ties,
-    &TeamLine::half_wins,
     &TeamLine::division_games,
     &TeamLine::division_half_wins,
     &TeamLine::conference_games,
@@ -39,11 +40,22 @@ constexpr std::array<int PlayedGame::*, 5> kPlayoffInts{&PlayedGame::season, &Pl
                                                         &PlayedGame::away, &PlayedGame::home,
                                                         &PlayedGame::result};
 
+void complete_line(TeamLine& line) {
+  line.losses = line.games - line.true_wins - line.ties;
+  line.half_wins = 2 * line.true_wins + line.ties;
+}
+
 // Whole doubles of the int range travel as ints; a negative zero does not,
 // so that every value comes back bit for bit.
 bool whole_int(double v) {
   return v == std::trunc(v) && std::fabs(v) <= 2147483647.0 && !(v == 0 && std::signbit(v));
 }
+
+// A column of bits ends in this many zero bytes, so that a reader may load
+// eight bytes at any value's first byte.
+constexpr std::size_t kPadding = 8;
+
+int bits_for(std::uint64_t spread) { return static_cast<int>(std::bit_width(spread)); }
 
 class Writer {
  public:
@@ -54,10 +66,48 @@ class Writer {
   }
   void number(std::int64_t value) { word(static_cast<std::uint64_t>(value), 8); }
 
-  // The values less their smallest, in the width their spread needs (none
-  // when all are equal).
+  // A column of whole numbers: every value less the smallest, in as many
+  // bits as their spread needs (none when all are equal). With `team`, a
+  // column in which each team's values stay close to its first one (games
+  // in a fixed schedule) goes as those first values and the differences.
   template <class Get>
-  void ints(std::size_t n, Get get) {
+  void ints(std::size_t n, Get get, std::span<const int> team = {}) {
+    const int plain = bits_for(spread(n, get));
+    std::array<std::int64_t, kTeams> base{};
+    if (!team.empty()) {
+      std::array<bool, kTeams> seen{};
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!seen[team[i]]) base[team[i]] = get(i);
+        seen[team[i]] = true;
+      }
+    }
+    auto delta = [&](std::size_t i) { return get(i) - base[team[i]]; };
+    const bool relative = !team.empty() && bits_for(spread(n, delta)) + 1 < plain;
+    word(relative, 1);
+    if (relative) {
+      bits(kTeams, [&](std::size_t t) { return base[t]; });
+      bits(n, delta);
+    } else {
+      bits(n, get);
+    }
+  }
+
+  template <class Get>
+  void doubles(std::size_t n, Get get, std::span<const int> team) {
+    bool whole = true;
+    for (std::size_t i = 0; i < n && whole; ++i) whole = whole_int(get(i));
+    word(whole ? 0 : 1, 1);
+    if (whole) {
+      ints(
+          n, [&](std::size_t i) { return static_cast<std::int64_t>(get(i)); }, team);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) word(std::bit_cast<std::uint64_t>(get(i)), 8);
+    }
+  }
+
+ private:
+  template <class Get>
+  static std::uint64_t spread(std::size_t n, Get get) {
     std::int64_t low = 0;
     std::int64_t high = 0;
     for (std::size_t i = 0; i < n; ++i) {
@@ -65,32 +115,29 @@ class Writer {
       low = i == 0 ? v : std::min(low, v);
       high = i == 0 ? v : std::max(high, v);
     }
-    const auto spread = static_cast<std::uint64_t>(high - low);
-    const int width = spread == 0 ? 0 : spread < 256 ? 1 : spread < 65536 ? 2 : 4;
-    number(low);
-    word(static_cast<std::uint64_t>(width), 1);
-    const std::size_t at = bytes_.size();
-    bytes_.resize(at + n * width);
-    unsigned char* out = bytes_.data() + at;
-    for (std::size_t i = 0; i < n; ++i, out += width) {
-      const auto v = static_cast<std::uint32_t>(get(i) - low);
-      for (int b = 0; b < width; ++b) out[b] = static_cast<unsigned char>(v >> (8 * b));
-    }
+    return static_cast<std::uint64_t>(high - low);
   }
 
   template <class Get>
-  void doubles(std::size_t n, Get get) {
-    bool whole = true;
-    for (std::size_t i = 0; i < n && whole; ++i) whole = whole_int(get(i));
-    word(whole ? 0 : 1, 1);
-    if (whole) {
-      ints(n, [&](std::size_t i) { return static_cast<std::int64_t>(get(i)); });
-    } else {
-      for (std::size_t i = 0; i < n; ++i) word(std::bit_cast<std::uint64_t>(get(i)), 8);
+  void bits(std::size_t n, Get get) {
+    std::int64_t low = 0;
+    for (std::size_t i = 0; i < n; ++i) low = i == 0 ? get(i) : std::min<std::int64_t>(low, get(i));
+    const int width = bits_for(spread(n, get));
+    number(low);
+    word(static_cast<std::uint64_t>(width), 1);
+    std::uint64_t pending = 0;
+    int filled = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      pending |= static_cast<std::uint64_t>(get(i) - low) << filled;
+      filled += width;
+      for (; filled >= 8; filled -= 8, pending >>= 8) {
+        bytes_.push_back(static_cast<unsigned char>(pending));
+      }
     }
+    if (filled > 0) bytes_.push_back(static_cast<unsigned char>(pending));
+    bytes_.insert(bytes_.end(), kPadding, 0);
   }
 
- private:
   std::vector<unsigned char>& bytes_;
 };
 
@@ -112,36 +159,20 @@ class Reader {
   }
 
   template <class Set>
-  void ints(std::size_t n, Set set) {
-    const std::int64_t low = number();
-    const int width = static_cast<int>(word(1));
-    const unsigned char* in = take(n * width);
-    // One loop per width, so that the byte count is known inside it.
-    auto read = [&]<int W>() {
-      for (std::size_t i = 0; i < n; ++i, in += W) {
-        std::uint32_t v = 0;
-        for (int b = 0; b < W; ++b) v |= std::uint32_t{in[b]} << (8 * b);
-        set(i, static_cast<int>(low + v));
-      }
-    };
-    switch (width) {
-      case 0:
-        return read.template operator()<0>();
-      case 1:
-        return read.template operator()<1>();
-      case 2:
-        return read.template operator()<2>();
-      case 4:
-        return read.template operator()<4>();
-      default:
-        throw EngineError("Packed seasons are corrupt");
-    }
+  void ints(std::size_t n, Set set, std::span<const int> team = {}) {
+    if (word(1) == 0) return bits(n, set);
+    if (team.size() != n) throw EngineError("Packed seasons are corrupt");
+    std::array<int, kTeams> base{};
+    bits(kTeams, [&](std::size_t t, int v) { base[t] = v; });
+    bits(n,
+         [&](std::size_t i, int v) { set(i, static_cast<int>(std::int64_t{v} + base[team[i]])); });
   }
 
   template <class Set>
-  void doubles(std::size_t n, Set set) {
+  void doubles(std::size_t n, Set set, std::span<const int> team) {
     if (word(1) == 0) {
-      ints(n, [&](std::size_t i, int v) { set(i, static_cast<double>(v)); });
+      ints(
+          n, [&](std::size_t i, int v) { set(i, static_cast<double>(v)); }, team);
     } else {
       for (std::size_t i = 0; i < n; ++i) set(i, std::bit_cast<double>(word(8)));
     }
@@ -150,6 +181,32 @@ class Reader {
   std::size_t used() const { return at_; }
 
  private:
+  template <class Set>
+  void bits(std::size_t n, Set set) {
+    const std::int64_t low = number();
+    const int width = static_cast<int>(word(1));
+    if (width > 32) throw EngineError("Packed seasons are corrupt");
+    const unsigned char* in = take((n * width + 7) / 8 + kPadding);
+    const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t bit = i * width;
+      const std::uint64_t window = load(in + bit / 8);
+      set(i, static_cast<int>(low + static_cast<std::int64_t>((window >> (bit % 8)) & mask)));
+    }
+  }
+
+  // Eight bytes as a little-endian word: one load where the machine is
+  // little-endian itself.
+  static std::uint64_t load(const unsigned char* at) {
+    std::uint64_t window = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&window, at, sizeof window);
+    } else {
+      for (int b = 0; b < 8; ++b) window |= std::uint64_t{at[b]} << (8 * b);
+    }
+    return window;
+  }
+
   const unsigned char* take(std::size_t n) {
     if (bytes_.size() - at_ < n) throw EngineError("Packed seasons are cut short");
     const unsigned char* at = bytes_.data() + at_;
@@ -172,11 +229,17 @@ void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes) {
   out.number(static_cast<std::int64_t>(piece.lines.size()));
   out.number(static_cast<std::int64_t>(piece.results.size()));
   out.number(static_cast<std::int64_t>(piece.playoffs.size()));
-  for (const auto field : kLineInts) {
-    out.ints(piece.lines.size(), [&](std::size_t i) { return piece.lines[i].*field; });
+  const std::size_t lines = piece.lines.size();
+  std::vector<int> team(lines);
+  for (std::size_t i = 0; i < lines; ++i) team[i] = piece.lines[i].team;
+  out.ints(lines, [&](std::size_t i) { return team[i]; });
+  for (const auto field : std::span(kLineInts).subspan(1)) {
+    out.ints(
+        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
   }
   for (const auto field : kLineDoubles) {
-    out.doubles(piece.lines.size(), [&](std::size_t i) { return piece.lines[i].*field; });
+    out.doubles(
+        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
   }
   out.ints(piece.results.size(), [&](std::size_t i) { return piece.results[i]; });
   for (const auto field : kPlayoffInts) {
@@ -199,12 +262,21 @@ std::size_t unpack_piece(std::span<const unsigned char> bytes, SeasonPiece& piec
   piece.lines.resize(block.count());
   piece.results.resize(block.count());
   piece.playoffs.resize(block.count());
-  for (const auto field : kLineInts) {
-    block.ints(piece.lines.size(), [&](std::size_t i, int v) { piece.lines[i].*field = v; });
+  const std::size_t lines = piece.lines.size();
+  std::vector<int> team(lines);
+  block.ints(lines, [&](std::size_t i, int v) {
+    if (static_cast<unsigned>(v) >= kTeams) throw EngineError("Packed seasons are corrupt");
+    team[i] = piece.lines[i].team = v;
+  });
+  for (const auto field : std::span(kLineInts).subspan(1)) {
+    block.ints(
+        lines, [&](std::size_t i, int v) { piece.lines[i].*field = v; }, team);
   }
   for (const auto field : kLineDoubles) {
-    block.doubles(piece.lines.size(), [&](std::size_t i, double v) { piece.lines[i].*field = v; });
+    block.doubles(
+        lines, [&](std::size_t i, double v) { piece.lines[i].*field = v; }, team);
   }
+  for (TeamLine& line : piece.lines) complete_line(line);
   block.ints(piece.results.size(), [&](std::size_t i, int v) { piece.results[i] = v; });
   for (const auto field : kPlayoffInts) {
     block.ints(piece.playoffs.size(), [&](std::size_t i, int v) { piece.playoffs[i].*field = v; });

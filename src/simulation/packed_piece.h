@@ -20,8 +20,10 @@ struct SeasonPiece {
 };
 
 // Appends the piece to `bytes` as one block: each column of whole numbers
-// in the fewest bytes its range needs, written little-endian so that any
-// machine reads what any other wrote. Blocks can be concatenated.
+// in the fewest bits its range needs, written little-endian so that any
+// machine reads what any other wrote. A line's losses and half-wins are not
+// written: they follow from its games, wins and ties. Blocks can be
+// concatenated.
 void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes);
 
 // Reads the block at the start of `bytes` into `piece` and returns its

@@ -3,11 +3,6 @@
 #include "standings/sort_teams.h"
 
 namespace gridstat {
-namespace {
-
-double percentage(int half_wins, int games) { return games > 0 ? half_wins * 0.5 / games : 0.0; }
-
-}  // namespace
 
 TeamSet table_order(const SeasonData& season, const League& league,
                     const std::array<int, kTeams>& division_rank) {
@@ -50,30 +45,6 @@ TeamLine team_line(const SeasonData& s, int t, const SeasonRanks& r, int seed_li
           r.draft.label[t],
           s.points_for[t],
           s.points_against[t]};
-}
-
-StandingsRow standings_row(int sim, const TeamLine& l) {
-  return {sim,
-          l.team,
-          l.games,
-          l.true_wins,
-          l.losses,
-          l.ties,
-          l.half_wins * 0.5,
-          l.points_for,
-          l.points_against,
-          percentage(l.half_wins, l.games),
-          percentage(l.division_half_wins, l.division_games),
-          percentage(l.conference_half_wins, l.conference_games),
-          percentage(l.victory_half_wins, l.victory_games),
-          percentage(l.schedule_half_wins, l.schedule_games),
-          l.div_rank,
-          l.div_label,
-          l.conf_rank,
-          l.conf_label,
-          l.exit,
-          l.draft_rank,
-          l.draft_label};
 }
 
 }  // namespace gridstat

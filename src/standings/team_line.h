@@ -56,7 +56,34 @@ TeamSet table_order(const SeasonData& season, const League& league,
 // Team t's line; a conference rank after place seed_limit is left out.
 TeamLine team_line(const SeasonData& season, int t, const SeasonRanks& ranks, int seed_limit);
 
+// Half-wins over twice the games, 0 without games: the percentages of a row.
+inline double percentage(int half_wins, int games) {
+  return games > 0 ? half_wins * 0.5 / games : 0.0;
+}
+
 // The row of season `sim` that a line stands for.
-StandingsRow standings_row(int sim, const TeamLine& line);
+inline StandingsRow standings_row(int sim, const TeamLine& l) {
+  return {sim,
+          l.team,
+          l.games,
+          l.true_wins,
+          l.losses,
+          l.ties,
+          l.half_wins * 0.5,
+          l.points_for,
+          l.points_against,
+          percentage(l.half_wins, l.games),
+          percentage(l.division_half_wins, l.division_games),
+          percentage(l.conference_half_wins, l.conference_games),
+          percentage(l.victory_half_wins, l.victory_games),
+          percentage(l.schedule_half_wins, l.schedule_games),
+          l.div_rank,
+          l.div_label,
+          l.conf_rank,
+          l.conf_label,
+          l.exit,
+          l.draft_rank,
+          l.draft_label};
+}
 
 }  // namespace gridstat

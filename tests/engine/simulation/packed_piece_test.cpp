@@ -73,25 +73,30 @@ TEST(PackedPiece, BlocksComeBackBitForBitOneAfterAnother) {
   EXPECT_EQ(at, bytes.size());
 }
 
-TEST(PackedPiece, SmallRangesTakeAByteAValue) {
+// A column takes the bits its spread needs, and none when each team's
+// values stay as they were in its first line.
+TEST(PackedPiece, ColumnsTakeTheBitsTheirSpreadNeeds) {
   SeasonPiece piece;
+  piece.seasons = 100;
   for (int i = 0; i < 3200; ++i) {
     TeamLine line;
-    line.team = i % 32;
-    line.div_rank = i % 4 + 1;
-    line.div_label = i % 3 == 0 ? kMissing : 130;
-    line.conf_rank = i % 16 + 1;
-    line.conf_label = i % 5 == 0 ? kMissing : 42;
-    line.exit = i % 6;
-    line.draft_rank = i % 32 + 1;
-    line.draft_label = i % 7 == 0 ? kMissing : 150;
+    line.team = i % 32;               // 5 bits
+    line.games = 16 + line.team % 2;  // the same for each team
+    line.schedule_games = 250 + line.team;
+    line.div_rank = (i / 32) % 4 + 1;  // 2 bits
+    line.points_for = 3.0 * line.games;
     piece.lines.push_back(line);
   }
   std::vector<unsigned char> bytes;
   pack_piece(piece, bytes);
-  // Eight columns of a byte a value; every other column is constant.
-  EXPECT_GT(bytes.size(), 3200u * 8);
-  EXPECT_LT(bytes.size(), 3200u * 8 + 1024);
+  EXPECT_GT(bytes.size(), 3200u * 7 / 8);
+  EXPECT_LT(bytes.size(), 3200u * 7 / 8 + 1024);
+  SeasonPiece back;
+  unpack_piece(bytes, back);
+  EXPECT_EQ(back.lines[33].games, 17);
+  EXPECT_EQ(back.lines[33].schedule_games, 251);
+  EXPECT_EQ(back.lines[33].points_for, 51.0);
+  EXPECT_EQ(back.lines[100].div_rank, 4);
 }
 
 TEST(PackedPiece, CutBlocksAreRejected) {
