@@ -1,8 +1,52 @@
 # Argument checks shared by the exported functions. Every message names the
-# argument or column at fault, so a user can find the mistake without reading
-# the code; all of them run before any native routine is called.
+# argument, column, row or team at fault and is raised from the function the
+# user called, so a user can find the mistake without reading the code; all
+# of them run before any native routine is called.
 
-fail <- function(...) stop(sprintf(...), call. = FALSE)
+exported_functions <- c("standings", "draft_order", "simulate_week", "simulate_seasons",
+                        "clinching")
+
+# The error's call is the exported function the user called, by name: R then
+# prints "Error in standings() : ..." whichever helper found the mistake. On a
+# worker no exported function runs and the call stays empty until the session
+# raises the error again (see run_on_workers).
+fail <- function(...) {
+  stop(structure(class = c("gridstat_error", "error", "condition"),
+                 list(message = sprintf(...), call = user_call())))
+}
+
+# The outermost frame that runs an exported function of the package.
+user_call <- function() {
+  namespace <- environment(user_call)
+  for (frame in seq_len(sys.nframe())) {
+    running <- sys.function(frame)
+    for (name in exported_functions) {
+      if (identical(running, namespace[[name]])) return(call(name))
+    }
+  }
+  NULL
+}
+
+# R's own message for a missing argument names the helper that first reads it.
+check_given <- function(...) {
+  caller <- parent.frame()
+  for (name in c(...)) {
+    if (eval(call("missing", as.name(name)), caller)) {
+      fail("argument '%s' is missing, with no default", name)
+    }
+  }
+}
+
+# One of a few choices, as match.arg() takes them (the whole default vector
+# stands for the first), with a message of the package's own.
+choice <- function(x, choices, what) {
+  if (identical(x, choices)) return(choices[[1]])
+  at <- if (is.character(x) && length(x) == 1 && !is.na(x)) pmatch(x, choices) else NA
+  if (is.na(at)) {
+    fail("'%s' must be one of %s", what, paste0("'", choices, "'", collapse = ", "))
+  }
+  choices[[at]]
+}
 
 check_frame <- function(x, what, columns) {
   if (!is.data.frame(x)) fail("'%s' must be a data frame", what)
@@ -14,11 +58,9 @@ check_frame <- function(x, what, columns) {
 }
 
 check_complete <- function(values, column, what) {
+  if (!anyNA(values)) return(invisible(values))
   bad <- which(is.na(values))
-  if (length(bad) > 0) {
-    fail("column '%s' of %s is missing in row %d", column, what, bad[[1]])
-  }
-  invisible(values)
+  fail("column '%s' of %s is missing in row %d", column, what, bad[[1]])
 }
 
 # Whole numbers arrive as integers or doubles; anything else, and any value
@@ -36,6 +78,19 @@ whole_column <- function(values, column, what, low = -.Machine$integer.max,
          column, what, format(values[[bad[[1]]]]), bad[[1]], range_text(low, high))
   }
   as.integer(values)
+}
+
+# Doubles that must be finite and within a bound, for the ratings model.
+bounded_column <- function(values, column, what, bound) {
+  if (!is.numeric(values)) fail("column '%s' of %s must be numeric", column, what)
+  check_complete(values, column, what)
+  bad <- which(!is.finite(values) | abs(values) > bound)
+  if (length(bad) > 0) {
+    fail("column '%s' of %s holds %s in row %d; expected a finite number from %s to %s",
+         column, what, format(values[[bad[[1]]]]), bad[[1]], format(-bound, scientific = FALSE),
+         format(bound, scientific = FALSE))
+  }
+  as.double(values)
 }
 
 range_text <- function(low, high) {
@@ -60,9 +115,62 @@ flag <- function(x, what) {
   x
 }
 
+# One value for every season, or one per season in the order of the call's
+# seasons (see season_index).
+per_season <- function(x, n_seasons, ok, what, expected) {
+  if (!length(x) %in% c(1L, n_seasons) || !ok(x)) {
+    fail("'%s' must be %s, once or once per season (%d)", what, expected, n_seasons)
+  }
+  rep_len(x, n_seasons)
+}
+
 # An optional column with a default for every row.
 column_or <- function(frame, column, default) {
   if (column %in% names(frame)) frame[[column]] else rep(default, nrow(frame))
 }
 
 display <- function(value) as.character(value)
+
+# Games that must all be regular-season games: the remaining games of a
+# clinching analysis and the schedule of a simulation.
+check_regular <- function(type, what) {
+  playoff <- which(type != 0L)
+  if (length(playoff) > 0) {
+    fail("%s holds regular-season games only; row %d has type %d", what, playoff[[1]],
+         type[[playoff[[1]]]])
+  }
+  invisible(type)
+}
+
+check_opponents <- function(away, home, names, what) {
+  itself <- which(away == home)
+  if (length(itself) > 0) {
+    fail("row %d of %s has team '%s' playing itself", itself[[1]], what,
+         display(names[[itself[[1]]]]))
+  }
+}
+
+# The columns of the rating model that a game may carry, checked alike for a
+# week and for a schedule. A rating or home adjustment beyond the bounds says
+# nothing a game could show, and would put expected margins out of reach of
+# any score.
+rating_bound <- 1e5
+adjust_bound <- 1e3
+
+week_columns <- function(games, what) {
+  list(home_adjust = bounded_column(column_or(games, "home_adjust", 0), "home_adjust", what,
+                                    adjust_bound),
+       home_field = logical_column(games, "home_field", TRUE, what),
+       amplify = logical_column(games, "amplify", FALSE, what))
+}
+
+logical_column <- function(frame, column, default, what) {
+  values <- column_or(frame, column, default)
+  if (!is.logical(values)) fail("column '%s' of %s must be TRUE or FALSE", column, what)
+  check_complete(values, column, what)
+  values
+}
+
+rating_column <- function(ratings) {
+  bounded_column(ratings$elo, "elo", "ratings", rating_bound)
+}

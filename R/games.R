@@ -1,23 +1,19 @@
-# Games as the engine reads them: engine team ids, integer seasons and types,
-# double margins. With both score columns present the margin is derived from
-# them and the scores become the points of the standings.
-game_columns <- function(games, layout, what = "games", need_result = TRUE) {
+# Games as the engine reads them: engine team ids, season numbers 1..n (see
+# season_index), integer types, double margins. With both score columns
+# present the margin is derived from them and the scores become the points
+# of the standings.
+game_columns <- function(games, layout, what, sim, need_result = TRUE) {
   check_frame(games, what, c("away", "home"))
   away <- team_ids(games$away, layout, "away", what)
   home <- team_ids(games$home, layout, "home", what)
-  itself <- which(away == home)
-  if (length(itself) > 0) {
-    fail("row %d of %s has team '%s' playing itself", itself[[1]], what,
-         display(games$home[[itself[[1]]]]))
-  }
+  check_opponents(away, home, games$home, what)
   columns <- list(
-    sim = whole_column(column_or(games, "sim", 1L), "sim", what, low = 1),
+    sim = sim,
     type = whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4),
-    away = away, home = home, result = double(), away_score = double(),
-    home_score = double(), has_scores = FALSE
+    away = away, home = home
   )
-  if (need_result) columns <- c(columns[1:4], game_margins(games, what))
-  columns
+  if (!need_result) return(c(columns, margins_only(double(length(away)))))
+  c(columns, game_margins(games, what))
 }
 
 game_margins <- function(games, what) {
@@ -25,15 +21,17 @@ game_margins <- function(games, what) {
   if (!scored && !"result" %in% names(games)) {
     fail("%s needs column 'result' or both 'away_score' and 'home_score'", what)
   }
-  if (!scored) {
-    result <- numeric_column(games$result, "result", what)
-    return(list(result = result, away_score = double(), home_score = double(),
-                has_scores = FALSE))
-  }
+  if (!scored) return(margins_only(numeric_column(games$result, "result", what)))
   away_score <- numeric_column(games$away_score, "away_score", what)
   home_score <- numeric_column(games$home_score, "home_score", what)
   list(result = home_score - away_score, away_score = away_score,
        home_score = home_score, has_scores = TRUE)
+}
+
+# Games known by their margins alone.
+margins_only <- function(result) {
+  list(result = as.double(result), away_score = double(), home_score = double(),
+       has_scores = FALSE)
 }
 
 numeric_column <- function(values, column, what) {
@@ -48,7 +46,18 @@ numeric_column <- function(values, column, what) {
 
 # The list the standings, draft and clinching routines read: games columns,
 # the number of seasons and the league layout.
-season_list <- function(columns, layout, n_sims = max(c(columns$sim, 1L))) {
+season_list <- function(columns, layout, n_sims) {
   c(columns, list(n_sims = as.integer(n_sims), team_division = layout$team_division,
                   team_conference = layout$team_conference))
+}
+
+# The games of some seasons only, renumbered: `keep` gives every kept season
+# its new number and NA for the seasons left out.
+keep_seasons <- function(columns, keep) {
+  new <- keep[columns$sim]
+  rows <- !is.na(new)
+  games <- c("type", "away", "home", "result", if (columns$has_scores) c("away_score", "home_score"))
+  columns[games] <- lapply(columns[games], `[`, rows)
+  columns$sim <- new[rows]
+  columns
 }

@@ -25,6 +25,7 @@ league_layout <- function(league) {
   }
   check_group_sizes(team_division, divisions, "division", 4)
   check_group_sizes(team_conference, conferences, "conference", 16)
+  check_divisions_within(team_division, team_conference, divisions, conferences)
   list(team = team, divisions = divisions, conferences = conferences,
        team_division = team_division, team_conference = team_conference)
 }
@@ -35,6 +36,18 @@ check_group_sizes <- function(ids, labels, kind, size) {
   if (length(bad) > 0) {
     fail("%s '%s' has %d teams; every %s needs %d", kind, display(labels[[bad[[1]]]]),
          counts[[bad[[1]]]], kind, size)
+  }
+}
+
+# The tie-breaking procedures rank a division inside its conference.
+check_divisions_within <- function(team_division, team_conference, divisions, conferences) {
+  first <- match(0:7, team_division)
+  split <- which(team_conference != team_conference[first[team_division + 1L]])
+  if (length(split) > 0) {
+    division <- team_division[[split[[1]]]] + 1L
+    fail("division '%s' has teams in conference '%s' and in conference '%s'; every division lies within one conference",
+         display(divisions[[division]]), display(conferences[[team_conference[[first[[division]]]] + 1L]]),
+         display(conferences[[team_conference[[split[[1]]]] + 1L]]))
   }
 }
 

@@ -14,10 +14,7 @@ simulate_chunk <- function(chunk, setup) {
     ratings$elo <- played$elo
     result[week$at] <- played$result
   }
-  season <- c(columns$season, list(result = as.double(result), away_score = double(),
-                                    home_score = double(), has_scores = FALSE, n_sims = m,
-                                    team_division = setup$layout$team_division,
-                                    team_conference = setup$layout$team_conference))
+  season <- season_list(c(columns$season, margins_only(result)), setup$layout, m)
   table <- rank_seasons(season, m, setup$depth)
   playoffs <- play_playoffs(table, ratings, setup, m)
   table$exit <- playoffs$exit[(table$sim - 1L) * 32L + table$team + 1L]
@@ -75,20 +72,21 @@ chunk_counts <- function(table, seeds) {
        half_wins = as.vector(counts(half, top + 1L) %*% (0:top)))
 }
 
-# The routine calls, each alone in its function.
 play_games <- function(games, ratings) {
-  .Call(`_gridstat_elo_week_cpp`, games$sim, games$away, games$home, games$home_adjust,
-        games$home_field, games$amplify, games$result, ratings$sim, ratings$team,
-        ratings$elo)
+  elo_week_routine(sim = games$sim, away = games$away, home = games$home,
+                   home_adjust = games$home_adjust, home_field = games$home_field,
+                   amplify = games$amplify, result = games$result, team_sim = ratings$sim,
+                   team = ratings$team, elo = ratings$elo)
 }
 
 rank_seasons <- function(season, m, depth) {
-  .Call(`_gridstat_standings_cpp`, season, rep.int(1L, m), 2L, depth, 16L)
+  standings_routine(season = season, status = rep.int(1L, m), ranking = 2L, depth = depth,
+                    seeds = 16L)
 }
 
 draft_seasons <- function(season, table, depth) {
-  .Call(`_gridstat_draft_ranks_cpp`, season, table$sim, table$team, table$div_rank,
-        table$conf_rank, table$exit, depth)
+  draft_routine(season = season, sim = table$sim, team = table$team, div_rank = table$div_rank,
+                conf_rank = table$conf_rank, exit = table$exit, depth = depth)
 }
 
 # Every game of the chunk's seasons, engine team ids, seasons numbered as in

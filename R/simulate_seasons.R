@@ -36,13 +36,21 @@
 #' machine that can cost more than the seasons of a short run. The progress
 #' bar moves as each chunk ends, on whichever worker.
 #'
+#' The answer is held in memory whole: some 7.8 kB a season for the
+#' standings and 56 bytes a game for the games at the peak, and some 11 kB a
+#' chunk. A call whose estimate exceeds the memory the system reports as
+#' available (on Linux; elsewhere 8 GiB) is refused before any season is
+#' played, with the estimate in the message.
+#'
 #' @inheritParams standings
 #' @param schedule A data frame with one row per regular-season game: `week`,
 #'   `away` and `home`; optionally `result` (home margin) or `away_score` and
-#'   `home_score`, `NA` for games still to be played; and the columns
-#'   `home_adjust`, `home_field` and `amplify` of [simulate_week()].
-#' @param ratings A data frame with columns `team` and `elo`, one row per team
-#'   of the league: the ratings before the first week of `schedule`.
+#'   `home_score`, `NA` for games still to be played (both scores or
+#'   neither); and the columns `home_adjust`, `home_field` and `amplify` of
+#'   [simulate_week()]. One season's games: no column `sim` or `season`.
+#' @param ratings A data frame with columns `team` and `elo` (finite, from
+#'   -100000 to 100000), one row per team of the league: the ratings before
+#'   the first week of `schedule`.
 #' @param n_sims Number of seasons to simulate.
 #' @param seeds Playoff teams per conference, 5 to 8.
 #' @param chunk_size Seasons simulated in one piece of work.
@@ -84,6 +92,7 @@
 simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth = 3,
                              chunk_size = 250, progress = interactive(),
                              keep_standings = TRUE, keep_games = FALSE) {
+  check_given("schedule", "league", "ratings", "n_sims")
   n_sims <- whole_number(n_sims, "n_sims", 1)
   chunk_size <- whole_number(chunk_size, "chunk_size", 1)
   flag(progress, "progress")
@@ -93,6 +102,7 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
                         whole_number(depth, "depth", 0, 3), keep_games)
   setup$keep_standings <- keep_standings
   first <- seq.int(1L, n_sims, by = chunk_size)
+  check_memory(n_sims, length(first), min(chunk_size, n_sims), setup)
   chunks <- lapply(seq_along(first), function(k) {
     list(first = first[[k]], count = min(chunk_size, n_sims - first[[k]] + 1L))
   })
@@ -117,25 +127,18 @@ simulate_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth
 season_setup <- function(schedule, league, ratings, seeds, depth, keep_games) {
   layout <- league_layout(league)
   check_frame(schedule, "schedule", c("week", "away", "home"))
-  if ("sim" %in% names(schedule)) fail("schedule is one season's games; drop column 'sim'")
-  type <- whole_column(column_or(schedule, "type", 0L), "type", "schedule")
-  playoff <- which(type != 0L)
-  if (length(playoff) > 0) {
-    fail("schedule holds regular-season games only; row %d has type %d", playoff[[1]],
-         type[[playoff[[1]]]])
-  }
+  column <- season_column(schedule, "schedule")
+  if (!is.null(column)) fail("schedule is one season's games; drop column '%s'", column$name)
+  check_regular(whole_column(column_or(schedule, "type", 0L), "type", "schedule"), "schedule")
   away <- team_ids(schedule$away, layout, "away", "schedule")
   home <- team_ids(schedule$home, layout, "home", "schedule")
   idle <- setdiff(0:31, c(away, home))
   if (length(idle) > 0) fail("team '%s' has no game in schedule", display(layout$team[[idle[[1]] + 1L]]))
-  itself <- which(away == home)
-  if (length(itself) > 0) fail("row %d of schedule has a team playing itself", itself[[1]])
+  check_opponents(away, home, schedule$home, "schedule")
   week <- whole_column(schedule$week, "week", "schedule")
   in_order <- order(week)
-  games <- list(away = away, home = home, home_adjust = adjust_column(schedule),
-                home_field = logical_column(schedule, "home_field", TRUE),
-                amplify = logical_column(schedule, "amplify", FALSE),
-                result = schedule_results(schedule), week = week)
+  games <- c(list(away = away, home = home), week_columns(schedule, "schedule"),
+             list(result = schedule_results(schedule), week = week))
   games <- lapply(games, `[`, in_order)
   weeks <- unique(games$week)
   list(layout = layout, seeds = seeds, depth = depth, keep_games = keep_games, games = games,
@@ -143,10 +146,18 @@ season_setup <- function(schedule, league, ratings, seeds, depth, keep_games) {
        elo = starting_ratings(ratings, layout), cache = new.env(parent = emptyenv()))
 }
 
+# Margins of the games played; NA for the games to simulate. A game with one
+# score only is a mistake, not a game still to play.
 schedule_results <- function(schedule) {
   if (all(c("away_score", "home_score") %in% names(schedule))) {
     for (side in c("away_score", "home_score")) {
       if (!is.numeric(schedule[[side]])) fail("column '%s' of schedule must be numeric", side)
+    }
+    half <- which(is.na(schedule$away_score) != is.na(schedule$home_score))
+    if (length(half) > 0) {
+      given <- if (is.na(schedule$away_score[[half[[1]]]])) "home_score" else "away_score"
+      fail("row %d of schedule has '%s' but no '%s'; give both scores or neither",
+           half[[1]], given, setdiff(c("away_score", "home_score"), given))
     }
     margin <- schedule$home_score - schedule$away_score
     return(whole_column(margin, "home_score", "schedule", missing_ok = TRUE))
@@ -162,141 +173,40 @@ starting_ratings <- function(ratings, layout) {
   if (twice > 0) fail("team '%s' has two ratings", display(ratings$team[[twice]]))
   unrated <- setdiff(0:31, team)
   if (length(unrated) > 0) fail("team '%s' has no rating", display(layout$team[[unrated[[1]] + 1L]]))
-  if (!is.numeric(ratings$elo) || !all(is.finite(ratings$elo))) {
-    fail("column 'elo' of ratings needs a finite number for every team")
+  rating_column(ratings)[order(team)]
+}
+
+# The memory a run takes grows with its seasons: some 250 bytes a standings
+# row and 56 bytes a game at the peak, where the chunks' parts and the
+# tables bound from them are held together, and some 11 kB for every chunk's
+# counts and stream; the columns of a chunk come once. A run that cannot fit
+# is refused before it starts, against the memory the system reports as
+# available (Linux), or else 8 GiB.
+check_memory <- function(n_sims, n_chunks, chunk_size, setup) {
+  games <- length(setup$games$away) + 2L * setup$seeds - 1L
+  bytes <- function(keep_standings, keep_games) {
+    n_sims * (keep_standings * 32 * 250 + keep_games * games * 56) + n_chunks * 11e3 +
+      chunk_size * games * 64
   }
-  as.double(ratings$elo[order(team)])
+  need <- bytes(setup$keep_standings, setup$keep_games)
+  limit <- available_memory()
+  if (need <= limit) return(invisible(need))
+  lean <- if (setup$keep_standings) {
+    sprintf("; with keep_standings = FALSE it would need about %s", size_text(bytes(FALSE, setup$keep_games)))
+  } else ""
+  fail("n_sims = %s would need about %s of memory, more than the %s available%s (fewer seasons per call, or a larger chunk_size, need less)",
+       format(n_sims, big.mark = ","), size_text(need), size_text(limit), lean)
 }
 
-# One parallel-safe stream per chunk, all derived from one draw of the
-# caller's generator; the caller's generator is otherwise left as it was.
-chunk_streams <- function(n) {
-  base <- sample.int(.Machine$integer.max, 1L)
-  saved <- get(".Random.seed", envir = globalenv())
-  on.exit(assign(".Random.seed", saved, envir = globalenv()))
-  set.seed(base, kind = "L'Ecuyer-CMRG", normal.kind = "Inversion",
-           sample.kind = "Rejection")
-  streams <- vector("list", n)
-  stream <- get(".Random.seed", envir = globalenv())
-  for (k in seq_len(n)) {
-    streams[[k]] <- stream
-    stream <- parallel::nextRNGStream(stream)
-  }
-  streams
+available_memory <- function() {
+  info <- suppressWarnings(tryCatch(readLines("/proc/meminfo"), error = function(e) character()))
+  line <- grep("^MemAvailable:", info, value = TRUE)
+  if (length(line) != 1) return(8 * 2^30)
+  as.numeric(sub("^[^0-9]*([0-9]+).*$", "\\1", line)) * 1024
 }
 
-run_chunks <- function(chunks, setup, streams, progress) {
-  bar <- if (progress) utils::txtProgressBar(max = length(chunks), style = 3)
-  on.exit(if (progress) close(bar))
-  tick <- function(done) if (progress) utils::setTxtProgressBar(bar, done)
-  saved <- get(".Random.seed", envir = globalenv())
-  on.exit(assign(".Random.seed", saved, envir = globalenv()), add = TRUE)
-  if (use_workers()) return(run_on_workers(chunks, setup, streams, tick, progress))
-  parts <- vector("list", length(chunks))
-  for (k in seq_along(chunks)) {
-    assign(".Random.seed", streams[[k]], envir = globalenv())
-    parts[[k]] <- simulate_chunk(chunks[[k]], setup)
-    tick(k)
-  }
-  parts
-}
-
-# Without the future package loaded no plan can have been set.
-use_workers <- function() {
-  isNamespaceLoaded("future") && requireNamespace("future.apply", quietly = TRUE) &&
-    !inherits(future::plan(), "sequential")
-}
-
-# All chunks go out at once, each with its own stream. The chunk function
-# lives in the package, which every worker loads, and its only data is
-# `setup`, so future need not search its body for globals, a cost paid on
-# every call. With a progress bar, each worker reports every chunk it ends by
-# a condition that future relays while the others still run. Forked workers
-# inherit the handler, which must leave the bar to the session there; and
-# not every backend relays every report, so the bar is filled once the values
-# are in.
-run_on_workers <- function(chunks, setup, streams, tick, progress) {
-  session <- Sys.getpid()
-  done <- 0L
-  parts <- withCallingHandlers(
-    future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup,
-                                report = progress, future.seed = streams,
-                                future.globals = FALSE, future.packages = "gridstat"),
-    gridstat_chunk_done = function(condition) {
-      if (Sys.getpid() != session) return()
-      done <<- min(done + 1L, length(chunks))
-      tick(done)
-    }
-  )
-  tick(length(chunks))
-  parts
-}
-
-# A chunk run on a worker sends its tables back narrowed: a socket takes
-# time in proportion to the bytes, and most columns hold small whole numbers.
-simulate_chunk_remote <- function(chunk, setup, report) {
-  part <- simulate_chunk(chunk, setup)
-  for (table in intersect(c("rows", "games"), names(part))) {
-    part[[table]] <- narrow_columns(part[[table]])
-  }
-  if (report) {
-    signalCondition(structure(class = c("gridstat_chunk_done", "immediateCondition", "condition"),
-                              list(message = "chunk done", call = NULL)))
-  }
-  part
-}
-
-# Each column in the smallest of raw, integer and double that holds every
-# value exactly, its own type kept in attribute "types" for bind_columns.
-narrow_columns <- function(columns) {
-  narrowed <- lapply(columns, function(x) {
-    if (anyNA(x)) return(x)
-    if (is.double(x) && all(abs(range(x, 0)) <= .Machine$integer.max)) {
-      whole <- as.integer(x)
-      if (all(whole == x)) x <- whole
-    }
-    # With 0 in the range an empty column narrows too.
-    if (is.integer(x) && all(range(x, 0L) %in% 0:255)) x <- as.raw(x)
-    x
-  })
-  attributes(narrowed) <- c(attributes(columns), list(types = vapply(columns, typeof, "")))
-  narrowed
-}
-
-# Columns of several parts of one table, concatenated, in their own types
-# again where the parts were narrowed.
-bind_columns <- function(parts) {
-  columns <- names(parts[[1]])
-  bound <- stats::setNames(lapply(columns, function(column) {
-    unlist(lapply(parts, `[[`, column), use.names = FALSE)
-  }), columns)
-  types <- attr(parts[[1]], "types")
-  if (is.null(types)) return(bound)
-  Map(`storage.mode<-`, bound, types)
-}
-
-games_frame <- function(games, layout) {
-  data.frame(sim = games$sim, week = games$week, type = games$type,
-             away = layout$team[games$away + 1L], home = layout$team[games$home + 1L],
-             result = games$result, stringsAsFactors = FALSE)
-}
-
-# Per-team shares from the counts of all chunks added up.
-season_summary <- function(counts, layout, n_sims, seeds) {
-  seed_share <- counts$seed / n_sims
-  exit <- counts$exit / n_sims
-  labels <- team_labels(layout, 0:31)
-  summary <- list(team = labels$team, division = labels$division,
-                  conference = labels$conference,
-                  mean_wins = counts$half_wins / (2 * n_sims),
-                  p_division = counts$division / n_sims,
-                  p_playoffs = rowSums(seed_share))
-  summary[paste0("p_seed_", seq_len(seeds))] <- split(seed_share, col(seed_share))
-  summary$p_round_2 <- rowSums(exit[, 3:6])
-  summary$p_round_3 <- rowSums(exit[, 4:6])
-  summary$p_final <- rowSums(exit[, 5:6])
-  summary$p_champion <- exit[, 6L]
-  picks <- counts$pick / n_sims
-  summary[paste0("p_pick_", 1:32)] <- split(picks, col(picks))
-  list2DF(summary)
+size_text <- function(bytes) {
+  units <- c("B", "kB", "MB", "GB", "TB", "PB")
+  power <- min(max(floor(log(bytes, 1024)), 0), length(units) - 1)
+  sprintf("%.1f %s", bytes / 1024^power, units[[power + 1]])
 }

@@ -9,18 +9,24 @@
 #' previous week returned. Reproducible with [set.seed()].
 #'
 #' @param games A data frame of games with columns `away` and `home`, and
-#'   optionally `sim` (the season, 1 by default), `result` (home margin; `NA`
+#'   optionally the season in a column `sim` or `season` (any numbers, years,
+#'   strings or factors; one season without it), `result` (home margin; `NA`
 #'   or absent for games to simulate), `home_adjust` (points in the home
-#'   team's favour, 0 by default), `home_field` (whether the home team gets
-#'   the home-field bonus, `TRUE` by default) and `amplify` (whether the
-#'   rating difference is scaled up, as in playoff games; `FALSE` by default).
-#' @param ratings A data frame with columns `team` and `elo`, one row per team,
-#'   and optionally `sim` for ratings that differ by season; without `sim` the
-#'   same ratings start every season of `games`.
+#'   team's favour, 0 by default, at most 1000 either way), `home_field`
+#'   (whether the home team gets the home-field bonus, `TRUE` by default) and
+#'   `amplify` (whether the rating difference is scaled up, as in playoff
+#'   games; `FALSE` by default).
+#' @param ratings A data frame with columns `team` and `elo` (finite ratings
+#'   from -100000 to 100000), one row per team, and optionally the season in
+#'   a column named as in `games`, for ratings that differ by season: then
+#'   every season of a rating row must have games, and every team of a game
+#'   needs a rating in the game's season. Without the season column the same
+#'   ratings start every season of `games`.
 #' @return A list of two data frames: `games`, the input with every
 #'   simulated `result` filled in and the ratings that went into each game
-#'   (`away_elo`, `home_elo`); and `ratings`, the ratings after the week (with
-#'   a `sim` column when `games` has one).
+#'   (`away_elo`, `home_elo`); and `ratings`, the ratings after the week
+#'   (with the season column of `games`, when it has one, for ratings given
+#'   without it: one block of rows per season, in season order).
 #' @examples
 #' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
 #' week1 <- games[games$week == 1, c("away", "home")]
@@ -31,20 +37,25 @@
 #' head(week$ratings)
 #' @export
 simulate_week <- function(games, ratings) {
+  check_given("games", "ratings")
   check_frame(games, "games", c("away", "home"))
   check_frame(ratings, "ratings", c("team", "elo"))
+  seasons <- season_index(list(games = games))
+  check_complete(ratings$team, "team", "ratings")
   teams <- unique(ratings$team)
   away <- rating_ids(games$away, teams, "away")
   home <- rating_ids(games$home, teams, "home")
-  sim <- whole_column(column_or(games, "sim", 1L), "sim", "games")
-  rows <- rating_rows(ratings, teams, unique(sim), "sim" %in% names(games))
-  week <- .Call(`_gridstat_elo_week_cpp`, sim, away, home,
-                adjust_column(games),
-                logical_column(games, "home_field", TRUE),
-                logical_column(games, "amplify", FALSE),
-                whole_column(column_or(games, "result", NA_integer_), "result", "games",
-                             missing_ok = TRUE),
-                rows$sim, rows$team, rows$elo)
+  check_opponents(away, home, games$home, "games")
+  sim <- seasons$ids$games
+  rows <- rating_rows(ratings, teams, seasons)
+  if (rows$by_season) check_rated(sim, list(away = away, home = home), rows, teams, seasons)
+  model <- week_columns(games, "games")
+  week <- elo_week_routine(sim = sim, away = away, home = home,
+                           home_adjust = model$home_adjust, home_field = model$home_field,
+                           amplify = model$amplify,
+                           result = whole_column(column_or(games, "result", NA_integer_),
+                                                 "result", "games", missing_ok = TRUE),
+                           team_sim = rows$sim, team = rows$team, elo = rows$elo)
   games$result <- week$result
   games$away_elo <- week$away_elo
   games$home_elo <- week$home_elo
@@ -66,40 +77,40 @@ rating_ids <- function(values, teams, column) {
 
 # Rating rows per season: given per season, or the same rows repeated for
 # every season of the games.
-rating_rows <- function(ratings, teams, seasons, by_season) {
-  elo <- ratings$elo
-  if (!is.numeric(elo)) fail("column 'elo' of ratings must be numeric")
-  check_complete(elo, "elo", "ratings")
+rating_rows <- function(ratings, teams, seasons) {
+  elo <- rating_column(ratings)
   team <- match(as.character(ratings$team), as.character(teams))
-  if ("sim" %in% names(ratings)) {
-    sim <- whole_column(ratings$sim, "sim", "ratings")
+  column <- season_column(ratings, "ratings")
+  n <- n_seasons(seasons)
+  if (!is.null(column)) {
+    sim <- season_ids(column, seasons, "ratings", nrow(ratings))
     frame <- ratings
   } else {
-    sim <- rep(seasons, each = nrow(ratings))
-    frame <- ratings[rep(seq_len(nrow(ratings)), length(seasons)), , drop = FALSE]
-    if (by_season) frame <- cbind(sim = sim, frame)
+    sim <- rep(seq_len(n), each = nrow(ratings))
+    frame <- ratings[rep(seq_len(nrow(ratings)), n), , drop = FALSE]
+    if (!is.null(seasons$what)) frame <- cbind(list2DF(season_values(seasons, sim)), frame)
     rownames(frame) <- NULL
-    team <- rep(team, length(seasons))
-    elo <- rep(elo, length(seasons))
+    team <- rep(team, n)
+    elo <- rep(elo, n)
   }
-  twice <- which(duplicated(cbind(sim, team)))
-  if (length(twice) > 0) {
-    fail("team '%s' has two ratings in season %d", display(teams[[team[[twice[[1]]]]]]),
-         sim[[twice[[1]]]])
+  slot <- (sim - 1) * length(teams) + team
+  twice <- anyDuplicated(slot)
+  if (twice > 0) {
+    fail("team '%s' has two ratings in season '%s'", display(teams[[team[[twice]]]]),
+         display(seasons$keys[[sim[[twice]]]]))
   }
-  list(sim = sim, team = team, elo = as.double(elo), frame = frame)
+  list(sim = sim, team = team, elo = elo, frame = frame, slot = slot,
+       by_season = !is.null(column))
 }
 
-logical_column <- function(frame, column, default) {
-  values <- column_or(frame, column, default)
-  if (!is.logical(values)) fail("column '%s' of games must be TRUE or FALSE", column)
-  check_complete(values, column, "games")
-  values
-}
-
-adjust_column <- function(games) {
-  values <- column_or(games, "home_adjust", 0)
-  if (!is.numeric(values)) fail("column 'home_adjust' of games must be numeric")
-  check_complete(values, "home_adjust", "games")
-  as.double(values)
+# Ratings given per season must rate both teams of every game in its season.
+check_rated <- function(sim, sides, rows, teams, seasons) {
+  for (side in names(sides)) {
+    unrated <- which(is.na(match((sim - 1) * length(teams) + sides[[side]], rows$slot)))
+    if (length(unrated) > 0) {
+      at <- unrated[[1]]
+      fail("team '%s' in column '%s' of games has no rating in season '%s' (row %d)",
+           display(teams[[sides[[side]][[at]]]]), side, display(seasons$keys[[sim[[at]]]]), at)
+    }
+  }
 }

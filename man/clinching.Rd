@@ -18,20 +18,24 @@ clinching(
 }
 \arguments{
 \item{played}{A data frame of the games played so far, as for
-[standings()]: `away`, `home`, `result` or both scores, optional `sim`.
-Regular-season games only count toward the goals.}
+[standings()]: `away`, `home`, `result` or both scores, and optionally
+the season in a column `sim` or `season`. Regular-season games only
+count toward the goals.}
 
 \item{remaining}{A data frame of the regular-season games still to play:
-`away`, `home` and optional `sim` (results, if any, are ignored).}
+`away`, `home` and optionally the season, in a column named as in
+`played` (results, if any, are ignored). The seasons of the call are
+those of both tables, in sorted order as for [standings()]; a table
+without the season column belongs to the only season of the other.}
 
 \item{league}{A data frame with one row per team and columns `team`,
 `division` and `conference`, holding any identifiers and labels.}
 
 \item{seeds}{Playoff seeds per conference, 5 to 16: one value for all
-seasons or one per season.}
+seasons or one per season, in season order.}
 
 \item{goals}{The goals to analyse: any of `"division"`, `"playoffs"` and
-`"first_seed"`.}
+`"first_seed"` (strings or a factor).}
 
 \item{scenarios}{Whether to return witness scenarios.}
 
@@ -47,14 +51,17 @@ many random completions per case (drawn from R's generator).}
 \value{
 A list with
   \describe{
-    \item{`status`}{one row per team and season: `sim`, `team`,
+    \item{`status`}{one row per team and season: the season (`sim`, or
+      `season` when the games name it so, with the games' values), `team`,
       `division`, `conference`, `wins`, `losses`, `ties`, `games_left`, and
       per goal a status (`div_status`, `playoffs_status`, `seed1_status`):
       `"clinched"`, `"eliminated"`, `"open"` (both outcomes still possible)
       or `"undetermined"` (the analysis could not decide, or only coin
-      tosses decide in a finished season); `NA` for a goal not asked for;}
+      tosses decide in a finished season); `NA` for a goal not asked for,
+      and for a team without any game, played or remaining, in the season
+      (the analysis leaves it out; its record is zeros);}
     \item{`scenarios`}{one row per scenario and remaining game of its
-      season: `scenario` (a number), `sim`, `team`, `goal`, `proves`
+      season: `scenario` (a number), the season, `team`, `goal`, `proves`
       (`"reach"` or `"miss"`: what the scenario shows the team can do),
       `coin_toss` (whether it also needs a coin toss to go the team's
       way), and the game `away`, `home` with the `outcome` it needs

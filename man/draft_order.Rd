@@ -9,9 +9,12 @@ draft_order(games, league, ranks, depth = 3)
 \arguments{
 \item{games}{A data frame of games with columns `away` and `home` (teams of
 the league), and either `result` (home points minus away points) or both
-`away_score` and `home_score`. Optional columns: `sim`, the season number
-(1 by default), and `type`, 0 for a regular-season game (the default),
-1 to 3 for playoff rounds and 4 for the final.}
+`away_score` and `home_score`. Optional columns: the season, in a column
+`sim` or `season` (not both) holding any numbers, years, strings or
+factors (one season without it), and `type`, 0 for a regular-season game
+(the default), 1 to 3 for playoff rounds and 4 for the final. Seasons
+are taken in sorted order: numbers by value, strings byte by byte,
+factors in the order of their levels.}
 
 \item{league}{A data frame with one row per team and columns `team`,
 `division` and `conference`, holding any identifiers and labels.}
@@ -19,17 +22,23 @@ the league), and either `result` (home points minus away points) or both
 \item{ranks}{A data frame with one row per team and season: `team`,
 `div_rank`, `conf_rank` (over all 16 places of the conference), `exit`
 (0 without playoff games, else the last playoff round played, 5 for the
-champion) and optionally `sim` (1 by default). The output of
-[standings()] with `ranking = "draft"` qualifies.}
+champion) and the season in a column named as in `games` (`sim` or
+`season`), which may be left out when `games` holds one season. Every
+season of `ranks` must have games; a team may have one row per season,
+and in a season in which every team has played, every team needs its row
+with both ranks. Seasons of `games` without rows in `ranks` are left
+out. The output of [standings()] with `ranking = "draft"` qualifies.}
 
 \item{depth}{Tie-breaking depth: 0 settles every tie by a coin toss, 1 uses
 the record steps, 2 adds strength of victory and schedule, 3 every step.}
 }
 \value{
 A data frame with one row per row of `ranks`, in the same order:
-  `sim`, `team`, `division`, `conference`, `div_rank`, `conf_rank`, `exit`,
-  `draft_rank`, `draft_label` and `draft_tiebreak` (see [standings()]).
-  Seasons in which some team has not played get `NA` draft ranks.
+  the season (named and valued as in `games`; `sim` = 1 when `games` has
+  no season column), `team`, `division`, `conference`, `div_rank`,
+  `conf_rank`, `exit`, `draft_rank`, `draft_label` and `draft_tiebreak`
+  (see [standings()]). Seasons in which some team has not played get `NA`
+  draft ranks.
 }
 \description{
 Computes the draft order of seasons whose division ranks, conference ranks

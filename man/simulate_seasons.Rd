@@ -20,14 +20,16 @@ simulate_seasons(
 \arguments{
 \item{schedule}{A data frame with one row per regular-season game: `week`,
 `away` and `home`; optionally `result` (home margin) or `away_score` and
-`home_score`, `NA` for games still to be played; and the columns
-`home_adjust`, `home_field` and `amplify` of [simulate_week()].}
+`home_score`, `NA` for games still to be played (both scores or
+neither); and the columns `home_adjust`, `home_field` and `amplify` of
+[simulate_week()]. One season's games: no column `sim` or `season`.}
 
 \item{league}{A data frame with one row per team and columns `team`,
 `division` and `conference`, holding any identifiers and labels.}
 
-\item{ratings}{A data frame with columns `team` and `elo`, one row per team
-of the league: the ratings before the first week of `schedule`.}
+\item{ratings}{A data frame with columns `team` and `elo` (finite, from
+-100000 to 100000), one row per team of the league: the ratings before
+the first week of `schedule`.}
 
 \item{n_sims}{Number of seasons to simulate.}
 
@@ -104,6 +106,12 @@ worker's share of the chunks unless it is set with `gc = FALSE`, as in
 `future::plan(future::cluster, workers = cl, gc = FALSE)`; on a local
 machine that can cost more than the seasons of a short run. The progress
 bar moves as each chunk ends, on whichever worker.
+
+The answer is held in memory whole: some 7.8 kB a season for the
+standings and 56 bytes a game for the games at the peak, and some 11 kB a
+chunk. A call whose estimate exceeds the memory the system reports as
+available (on Linux; elsewhere 8 GiB) is refused before any season is
+played, with the estimate in the message.
 }
 \examples{
 league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))

@@ -8,21 +8,27 @@ simulate_week(games, ratings)
 }
 \arguments{
 \item{games}{A data frame of games with columns `away` and `home`, and
-optionally `sim` (the season, 1 by default), `result` (home margin; `NA`
+optionally the season in a column `sim` or `season` (any numbers, years,
+strings or factors; one season without it), `result` (home margin; `NA`
 or absent for games to simulate), `home_adjust` (points in the home
-team's favour, 0 by default), `home_field` (whether the home team gets
-the home-field bonus, `TRUE` by default) and `amplify` (whether the
-rating difference is scaled up, as in playoff games; `FALSE` by default).}
+team's favour, 0 by default, at most 1000 either way), `home_field`
+(whether the home team gets the home-field bonus, `TRUE` by default) and
+`amplify` (whether the rating difference is scaled up, as in playoff
+games; `FALSE` by default).}
 
-\item{ratings}{A data frame with columns `team` and `elo`, one row per team,
-and optionally `sim` for ratings that differ by season; without `sim` the
-same ratings start every season of `games`.}
+\item{ratings}{A data frame with columns `team` and `elo` (finite ratings
+from -100000 to 100000), one row per team, and optionally the season in
+a column named as in `games`, for ratings that differ by season: then
+every season of a rating row must have games, and every team of a game
+needs a rating in the game's season. Without the season column the same
+ratings start every season of `games`.}
 }
 \value{
 A list of two data frames: `games`, the input with every
   simulated `result` filled in and the ratings that went into each game
-  (`away_elo`, `home_elo`); and `ratings`, the ratings after the week (with
-  a `sim` column when `games` has one).
+  (`away_elo`, `home_elo`); and `ratings`, the ratings after the week
+  (with the season column of `games`, when it has one, for ratings given
+  without it: one block of rows per season, in season order).
 }
 \description{
 Plays the games of `games` that have no result yet from Elo-type team

@@ -16,9 +16,12 @@ standings(
 \arguments{
 \item{games}{A data frame of games with columns `away` and `home` (teams of
 the league), and either `result` (home points minus away points) or both
-`away_score` and `home_score`. Optional columns: `sim`, the season number
-(1 by default), and `type`, 0 for a regular-season game (the default),
-1 to 3 for playoff rounds and 4 for the final.}
+`away_score` and `home_score`. Optional columns: the season, in a column
+`sim` or `season` (not both) holding any numbers, years, strings or
+factors (one season without it), and `type`, 0 for a regular-season game
+(the default), 1 to 3 for playoff rounds and 4 for the final. Seasons
+are taken in sorted order: numbers by value, strings byte by byte,
+factors in the order of their levels.}
 
 \item{league}{A data frame with one row per team and columns `team`,
 `division` and `conference`, holding any identifiers and labels.}
@@ -34,12 +37,13 @@ the record steps, 2 adds strength of victory and schedule, 3 every step.}
 `"conference"`.}
 
 \item{complete}{`TRUE` when the regular season is over (one value for all
-seasons or one per season). In seasons still in progress, equal
+seasons or one per season, in season order). In seasons still in progress, equal
 percentages are separated by wins minus losses.}
 }
 \value{
 A data frame with one row per team and season, ordered by season,
-  division and division rank: `sim`, `team`, `division`, `conference`,
+  division and division rank: the season (`sim`, or `season` when the games
+  name it so, with the games' values), `team`, `division`, `conference`,
   the record (`games`, `wins` with ties as half a win, `true_wins`,
   `losses`, `ties`), points `pf` and `pa` (3 per game and side, less the
   margin against, when the games have no scores), `win_pct`, `div_pct`,
@@ -49,7 +53,8 @@ A data frame with one row per team and season, ordered by season,
   with the code of how its tie was broken, and a `_tiebreak` column with
   that code in words, such as "head-to-head, 3 teams" or "coin toss";
   both are `NA` where no tie had to be broken. Seasons in which some team
-  has not played are not ranked.
+  has not played a regular-season game are not ranked; such a team still
+  has its row, with a record of zeros, no ranks and `exit` 0.
 }
 \description{
 Ranks every season of `games`: records, percentages, points, strength of

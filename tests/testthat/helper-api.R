@@ -46,10 +46,50 @@ engine_season <- function(games, league, scores = TRUE) {
        team_division = layout$team_division, team_conference = layout$team_conference)
 }
 
-# Expects an R error with exactly `message` and no call.
-expect_user_error <- function(code, message) {
-  err <- tryCatch(code, error = identity)
-  expect_s3_class(err, "error")
-  expect_identical(conditionMessage(err), message)
-  expect_null(conditionCall(err))
+# Expects an error of the package with exactly `message` (or matching it,
+# with `fixed = FALSE`), raised from the exported function that `code` calls.
+expect_user_error <- function(code, message, fixed = TRUE) {
+  check_user_error(tryCatch(code, error = identity), message, substitute(code), fixed)
 }
+
+# The same for a table of cases, each a quoted call and its message.
+expect_user_errors <- function(cases, env = parent.frame()) {
+  for (case in cases) {
+    check_user_error(tryCatch(eval(case[[1]], env), error = identity), case[[2]], case[[1]],
+                     fixed = TRUE)
+  }
+}
+
+check_user_error <- function(err, message, code, fixed) {
+  called <- code[[1]]
+  if (is.call(called)) called <- called[[3]]
+  expect_s3_class(err, "error")
+  if (fixed) expect_identical(conditionMessage(err), message)
+  else expect_match(conditionMessage(err), message)
+  expect_identical(conditionCall(err), call(as.character(called)), label = deparse(code)[[1]])
+}
+
+# The example seasons a and b as two seasons of one table, season a named
+# keys[1] and season b keys[2] in column `column`.
+two_seasons <- function(keys = 1:2, column = "sim") {
+  a <- example_season("season_a.csv")
+  b <- example_season("season_b.csv")
+  games <- rbind(a, b)
+  games$sim <- NULL
+  games[[column]] <- rep(keys, c(nrow(a), nrow(b)))
+  games
+}
+
+# Season keys of every kind a user may give, in a column of either name; the
+# seasons are taken in sorted order, so several kinds number season b first.
+season_key_cases <- list(
+  numbers = list(column = "sim", keys = 1:2),
+  years = list(column = "season", keys = c(2023, 2019)),
+  labels = list(column = "season", keys = c("run b", "run a")),
+  levels = list(column = "sim", keys = factor(c("early", "late"), levels = c("late", "early"))),
+  dates = list(column = "season", keys = as.Date(c("2024-09-05", "2023-09-07"))),
+  far = list(column = "sim", keys = c(2e9, 1e6))
+)
+
+# The same two seasons numbered 1..2 in the order a call takes them.
+numbered_like <- function(case) two_seasons(match(case$keys, sort(case$keys)))

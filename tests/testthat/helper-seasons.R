@@ -5,7 +5,7 @@ standard_conference <- rep(0:1, each = 16)
 
 # A season list from a data frame of games (sim, type, away, home, result and
 # the two scores), with the column types the routines require.
-season_list <- function(games, n_sims = max(1L, games$sim), has_scores = TRUE,
+season_input <- function(games, n_sims = max(1L, games$sim), has_scores = TRUE,
                         team_division = standard_division,
                         team_conference = standard_conference) {
   list(
@@ -19,7 +19,7 @@ season_list <- function(games, n_sims = max(1L, games$sim), has_scores = TRUE,
   )
 }
 
-games_frame <- function(sim, away, home, result, type = 0L,
+fixture_games <- function(sim, away, home, result, type = 0L,
                         away_score = 0, home_score = result) {
   n <- length(sim)
   data.frame(sim = sim, type = rep_len(type, n), away = away, home = home,
@@ -39,7 +39,7 @@ full_seasons <- function(n_sims, rounds = 17L) {
   n <- nrow(one)
   away_score <- sample(0:6, n * n_sims, replace = TRUE) * 3
   home_score <- sample(0:6, n * n_sims, replace = TRUE) * 3
-  games_frame(rep(seq_len(n_sims), each = n), rep(one$away, n_sims), rep(one$home, n_sims),
+  fixture_games(rep(seq_len(n_sims), each = n), rep(one$away, n_sims), rep(one$home, n_sims),
               home_score - away_score, away_score = away_score, home_score = home_score)
 }
 
@@ -52,10 +52,10 @@ fixture_league <- function() {
 fixture_season <- function(name) {
   games <- read.csv(system.file("extdata", paste0(name, ".csv"), package = "gridstat"))
   league <- fixture_league()
-  season_list(games, team_division = league$division, team_conference = league$conference)
+  season_input(games, team_division = league$division, team_conference = league$conference)
 }
 
-standings <- function(list, status = rep(1L, list$n_sims), ranking = 3L, depth = 3L,
+raw_standings <- function(list, status = rep(1L, list$n_sims), ranking = 3L, depth = 3L,
                       seeds = 7L) {
   .Call(routine("standings"), list, status, ranking, depth, seeds)
 }

@@ -99,3 +99,29 @@ test_that("mistakes in a clinching request are named", {
                                 goals = case$goals), case$message)
   }
 })
+
+test_that("a team without any game has its row, left out of the analysis", {
+  games <- clinching_games()
+  league <- example_league()
+  out <- function(table) table[!(table$sim == 2 & (table$away == 9 | table$home == 9)), ]
+  answer <- clinching(out(games$played), out(games$remaining), league, seeds = 7)
+  status <- answer$status
+  expect_identical(nrow(status), 64L)
+  expect_identical(status$team, rep(league$team[order(league$team)], 2))
+  nine <- status[status$sim == 2 & status$team == 9, ]
+  expect_identical(unlist(nine[c("wins", "losses", "ties", "games_left")]),
+                   c(wins = 0L, losses = 0L, ties = 0L, games_left = 0L))
+  expect_true(all(is.na(nine[c("div_status", "playoffs_status", "seed1_status")])))
+  expect_false(anyNA(status[-which(status$sim == 2 & status$team == 9), "playoffs_status"]))
+})
+
+test_that("goals may come as a factor", {
+  games <- clinching_games()
+  league <- example_league()
+  as_text <- clinching(games$played, games$remaining, league, goals = c("division", "playoffs"))
+  as_factor <- clinching(games$played, games$remaining, league,
+                         goals = factor(c("playoffs", "division")))
+  expect_identical(as_factor, as_text)
+  expect_user_error(clinching(games$played, games$remaining, league, goals = 1),
+                    "unknown goal '1'; goals are 'division', 'playoffs' and 'first_seed'")
+})

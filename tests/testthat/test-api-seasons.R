@@ -290,15 +290,53 @@ test_that("mistakes in a schedule or its ratings are named", {
     list(schedule, ratings[-4, ], "team '3' has no rating"),
     list(schedule, rbind(ratings, ratings[9, ]), "team '8' has two ratings"),
     list(schedule, transform(ratings, elo = replace(elo, 2, Inf)),
-         "column 'elo' of ratings needs a finite number for every team"),
+         "column 'elo' of ratings holds Inf in row 2; expected a finite number from -100000 to 100000"),
     list(transform(schedule, result = replace(result, 1, 0.5)), ratings,
          "column 'result' of schedule holds 0.5 in row 1; expected a whole number")
   )
   for (case in cases) {
     expect_user_error(simulate_seasons(case[[1]], league, case[[2]], n_sims = 2), case[[3]])
   }
+  scored <- transform(season_schedule(open_from = 3), away_score = 10L, home_score = 10L + result)
+  scored$home_score[[3]] <- NA
+  more <- list(
+    list(scored, ratings,
+         "row 3 of schedule has 'away_score' but no 'home_score'; give both scores or neither"),
+    list(transform(schedule, home_adjust = replace(double(nrow(schedule)), 2, -Inf)), ratings,
+         "column 'home_adjust' of schedule holds -Inf in row 2; expected a finite number from -1000 to 1000"),
+    list(schedule, transform(ratings, elo = replace(elo, 3, 1e300)),
+         "column 'elo' of ratings holds 1e+300 in row 3; expected a finite number from -100000 to 100000"),
+    list(transform(schedule, season = 2024), ratings,
+         "schedule is one season's games; drop column 'season'"),
+    list(transform(schedule, home = replace(home, 4, away[4])), ratings,
+         sprintf("row 4 of schedule has team '%d' playing itself", schedule$away[[4]]))
+  )
+  for (case in more) {
+    expect_user_error(simulate_seasons(case[[1]], league, case[[2]], n_sims = 2), case[[3]])
+  }
   expect_user_error(simulate_seasons(schedule, league, ratings, n_sims = 2, seeds = 9),
                     "'seeds' must be a whole number from 5 to 8")
   expect_user_error(simulate_seasons(schedule, league, ratings, n_sims = 0),
                     "'n_sims' must be a whole number of at least 1")
+})
+
+test_that("a run that cannot fit in memory is refused before it starts", {
+  league <- example_league()
+  schedule <- season_schedule(open_from = 3)
+  ratings <- season_ratings()
+  set.seed(1)
+  before <- rng_state()
+  expect_user_error(
+    simulate_seasons(schedule, league, ratings, n_sims = 1e9),
+    paste0("^n_sims = 1,000,000,000 would need about [0-9.]+ TB of memory, more than the ",
+           "[0-9.]+ [kMGT]?B available; with keep_standings = FALSE it would need about ",
+           "[0-9.]+ GB [(]fewer seasons per call, or a larger chunk_size, need less[)]$"),
+    fixed = FALSE)
+  expect_user_error(
+    simulate_seasons(schedule, league, ratings, n_sims = 1e9, keep_standings = FALSE,
+                     keep_games = TRUE),
+    "^n_sims = 1,000,000,000 would need about [0-9.]+ TB of memory, more than the [^;]* available [(]",
+    fixed = FALSE)
+  # Nothing was drawn.
+  expect_identical(rng_state(), before)
 })

@@ -112,3 +112,63 @@ test_that("a season where some team has not played gets no draft ranks", {
   picks <- draft_order(partial, league, ranks[ranks$team != 0, ])
   expect_true(all(is.na(picks$draft_rank)))
 })
+
+test_that("a team without games still has its row, with zeros and no ranks", {
+  league <- example_league()
+  games <- two_seasons()
+  idle <- games[!(games$sim == 2 & (games$away == 5 | games$home == 5)), ]
+  set.seed(6)
+  table <- gridstat::standings(idle, league)
+  expect_identical(nrow(table), 64L)
+  set.seed(6)
+  raw <- .Call(routine("standings"), engine_season(idle, league), c(1L, 1L), 3L, 3L, 7L)
+  second <- table[table$sim == 2, ]
+  # An unranked season lists its teams by division, then team.
+  division <- match(league$division, unique(league$division))
+  expect_identical(second$team, league$team[order(division, league$team)])
+  five <- second[second$team == 5, ]
+  expect_identical(unlist(five[c("games", "true_wins", "losses", "ties", "exit")]),
+                   c(games = 0L, true_wins = 0L, losses = 0L, ties = 0L, exit = 0L))
+  expect_identical(unlist(five[c("wins", "pf", "pa", "win_pct", "sos")]),
+                   c(wins = 0, pf = 0, pa = 0, win_pct = 0, sos = 0))
+  expect_true(all(is.na(five[c("div_rank", "div_label", "conf_rank", "draft_rank")])))
+  others <- table[!(table$sim == 2 & table$team == 5), ]
+  expect_identical(as.list(others[setdiff(names(raw), "team")]), raw[setdiff(names(raw), "team")],
+                   ignore_attr = TRUE)
+})
+
+test_that("draft ranks are checked row by row before the routine runs", {
+  league <- example_league()
+  games <- example_season("season_a.csv")
+  ranks <- gridstat::standings(games, league)
+  two <- two_seasons()
+  expect_user_errors(list(
+    list(quote(draft_order(games, league, ranks[-3, ])),
+         sprintf("ranks has no row for team '%d' in season '1', in which every team has played",
+                 ranks$team[[3]])),
+    list(quote(draft_order(games, league, ranks[c(1:32, 7), ])),
+         sprintf("team '%d' has two rows in season '1' of ranks (rows 7 and 33)", ranks$team[[7]])),
+    list(quote(draft_order(games, league, rbind(ranks, ranks))),
+         sprintf("team '%d' has two rows in season '1' of ranks (rows 1 and 33)", ranks$team[[1]])),
+    list(quote(draft_order(games, league, transform(ranks, sim = 2L))),
+         "row 1 of ranks is in season '2', which has no games"),
+    list(quote(draft_order(games, league, transform(ranks, conf_rank = replace(conf_rank, 4, NA)))),
+         "column 'conf_rank' of ranks is missing in row 4, of season '1', in which every team has played"),
+    list(quote(draft_order(two, league, ranks[-1])), "ranks needs column 'sim': games holds 2 seasons")
+  ))
+})
+
+test_that("the draft of some seasons leaves the others out", {
+  league <- example_league()
+  games <- two_seasons()
+  ranks <- gridstat::standings(games, league)
+  second <- ranks[ranks$sim == 2, ]
+  set.seed(9)
+  picks <- draft_order(games, league, second)
+  alone <- games[games$sim == 2, ]
+  set.seed(9)
+  expected <- draft_order(transform(alone, sim = 1L), league, transform(second, sim = 1L))
+  expect_identical(picks$sim, second$sim)
+  expect_identical(picks[-1], expected[-1])
+  expect_identical(picks$draft_rank, second$draft_rank)
+})

@@ -68,9 +68,35 @@ test_that("mistakes in a week's games or ratings are named", {
          "column 'home_field' of games must be TRUE or FALSE"),
     list(transform(games, home_adjust = "a"), ratings,
          "column 'home_adjust' of games must be numeric"),
-    list(games, rbind(ratings, ratings[3, ]), "team '2' has two ratings in season 1"),
+    list(games, rbind(ratings, ratings[3, ]), "team '2' has two ratings in season '1'"),
     list(games, transform(ratings, elo = replace(elo, 7, NA)),
          "column 'elo' of ratings is missing in row 7")
   )
   for (case in cases) expect_user_error(simulate_week(case[[1]], case[[2]]), case[[3]])
+})
+
+test_that("a week refuses what the other functions refuse", {
+  games <- week_games()
+  ratings <- week_ratings()
+  two <- rbind(cbind(sim = 1L, games), cbind(sim = 2L, games))
+  per_season <- cbind(sim = rep(1:2, each = 32), rbind(ratings, ratings))
+  # The first game of season 2 has no rating for its away team.
+  unrated <- per_season[!(per_season$sim == 2 & per_season$team == games$away[[1]]), ]
+  expect_user_errors(list(
+    list(quote(simulate_week(transform(games, home = replace(home, 3, away[3])), ratings)),
+         sprintf("row 3 of games has team '%d' playing itself", games$away[[3]])),
+    list(quote(simulate_week(games, transform(ratings, elo = replace(elo, 2, Inf)))),
+         "column 'elo' of ratings holds Inf in row 2; expected a finite number from -100000 to 100000"),
+    list(quote(simulate_week(games, transform(ratings, elo = replace(elo, 5, -1e300)))),
+         "column 'elo' of ratings holds -1e+300 in row 5; expected a finite number from -100000 to 100000"),
+    list(quote(simulate_week(transform(games, home_adjust = replace(double(nrow(games)), 4, Inf)), ratings)),
+         "column 'home_adjust' of games holds Inf in row 4; expected a finite number from -1000 to 1000"),
+    list(quote(simulate_week(games, transform(ratings, sim = 2L))),
+         "row 1 of ratings is in season '2', which has no games"),
+    list(quote(simulate_week(two, unrated)),
+         sprintf("team '%d' in column 'away' of games has no rating in season '2' (row %d)",
+                 games$away[[1]], nrow(games) + 1L)),
+    list(quote(simulate_week(games, transform(ratings, team = replace(team, 6, NA)))),
+         "column 'team' of ratings is missing in row 6")
+  ))
 })

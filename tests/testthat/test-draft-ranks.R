@@ -10,7 +10,7 @@ draft_from <- function(list, rows, depth = 3L) {
 test_that("given the standings' own ranks it gives the standings' draft order", {
   for (name in c("season_a", "season_b")) {
     list <- fixture_season(name)
-    table <- standings(list, seeds = 16L)
+    table <- raw_standings(list, seeds = 16L)
     out <- draft_from(list, team_rows(table))
     expect_identical(names(out), c("draft_rank", "draft_label"))
     expect_identical(out$draft_rank, table$draft_rank)
@@ -20,8 +20,8 @@ test_that("given the standings' own ranks it gives the standings' draft order", 
 
 test_that("rows are answered in input order, repeated rows alike", {
   set.seed(10)
-  list <- season_list(full_seasons(2))
-  table <- standings(list, seeds = 16L)
+  list <- season_input(full_seasons(2))
+  table <- raw_standings(list, seeds = 16L)
   rows <- team_rows(table)
   reference <- draft_from(list, rows)
   order <- c(64:33, 32:1, 5)
@@ -34,8 +34,8 @@ test_that("incomplete seasons are answered NA, complete ones need every rank", {
   set.seed(11)
   games <- full_seasons(2)
   games <- games[!(games$sim == 2 & (games$away == 31 | games$home == 31)), ]
-  list <- season_list(games)
-  rows <- team_rows(standings(list, seeds = 16L))
+  list <- season_input(games)
+  rows <- team_rows(raw_standings(list, seeds = 16L))
   expect_true(all(is.na(rows$div_rank[rows$sim == 2])))
   set.seed(11)
   before <- rng_state()
@@ -49,7 +49,7 @@ test_that("incomplete seasons are answered NA, complete ones need every rank", {
 
 test_that("an NA exit takes part as the earliest exit", {
   list <- fixture_season("season_a")
-  rows <- team_rows(standings(list, seeds = 16L))
+  rows <- team_rows(raw_standings(list, seeds = 16L))
   champion <- which(rows$exit == 5L)
   rows$exit[champion] <- NA
   out <- draft_from(list, rows)
@@ -59,15 +59,15 @@ test_that("an NA exit takes part as the earliest exit", {
 test_that("no rows: empty columns, unless some season is complete", {
   set.seed(12)
   none <- integer()
-  empty <- draft_ranks(season_list(games_frame(1L, 0L, 1L, 3), n_sims = 2L), none, none, none,
+  empty <- draft_ranks(season_input(fixture_games(1L, 0L, 1L, 3), n_sims = 2L), none, none, none,
                        none, none)
   expect_identical(empty, list(draft_rank = integer(), draft_label = integer()))
-  expect_engine_error(draft_ranks(season_list(full_seasons(1)), none, none, none, none, none),
+  expect_engine_error(draft_ranks(season_input(full_seasons(1)), none, none, none, none, none),
                       "Draft ranks need all division and conference ranks")
 })
 
 test_that("arguments and rows are checked with their messages", {
-  list <- season_list(games_frame(1L, 0L, 1L, 3), n_sims = 2L)
+  list <- season_input(fixture_games(1L, 0L, 1L, 3), n_sims = 2L)
   bad_league <- modifyList(list, list(team_division = replace(standard_division, 1, 9L)))
   one <- 1L
   cases <- list(
@@ -102,16 +102,16 @@ test_that("after an engine error the generator holds every draw made before it",
   games$result <- 0
   games$home_score <- games$away_score
   set.seed(13)
-  rows <- team_rows(standings(season_list(games), seeds = 16L))
+  rows <- team_rows(raw_standings(season_input(games), seeds = 16L))
   first <- lapply(rows, `[`, rows$sim == 1)
   set.seed(14)
   before <- rng_state()
-  draft_from(season_list(games[games$sim == 1, ]), first, depth = 0L)
+  draft_from(season_input(games[games$sim == 1, ]), first, depth = 0L)
   after_first <- rng_state()
   expect_false(identical(after_first, before))
   rows$conf_rank[40] <- NA
   set.seed(14)
-  expect_engine_error(draft_from(season_list(games), rows, depth = 0L),
+  expect_engine_error(draft_from(season_input(games), rows, depth = 0L),
                       "Draft ranks need all division and conference ranks")
   expect_identical(rng_state(), after_first)
 })

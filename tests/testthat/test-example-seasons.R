@@ -2,7 +2,7 @@
 
 ranked <- function(name) {
   set.seed(15)
-  table <- as.data.frame(standings(fixture_season(name), ranking = 3L, depth = 3L, seeds = 7L))
+  table <- as.data.frame(raw_standings(fixture_season(name), ranking = 3L, depth = 3L, seeds = 7L))
   league <- fixture_league()
   table$division <- league$division[match(table$team, league$team)]
   table$conference <- league$conference[match(table$team, league$team)]
@@ -39,7 +39,7 @@ test_that("real seasons satisfy what every ranking promises", {
     labels <- c(table$div_label, table$conf_label, table$draft_label)
     expect_false(any(labels == 130, na.rm = TRUE), info = name)
     set.seed(99)
-    again <- as.data.frame(standings(fixture_season(name)))
+    again <- as.data.frame(raw_standings(fixture_season(name)))
     expect_identical(again, table[names(again)], info = name)
   }
 })

@@ -19,7 +19,7 @@ expect_standings_columns <- function(table, n) {
 
 test_that("ranking 0 gives records only, rank columns NA", {
   set.seed(1)
-  table <- standings(season_list(full_seasons(1)), ranking = 0L)
+  table <- raw_standings(season_input(full_seasons(1)), ranking = 0L)
   expect_standings_columns(table, 32L)
   for (name in rank_columns) expect_true(all(is.na(table[[name]])), info = name)
   expect_identical(table$exit, rep(0L, 32))
@@ -30,7 +30,7 @@ test_that("ranking 0 gives records only, rank columns NA", {
 
 test_that("full ranking ranks divisions, conferences and the draft", {
   set.seed(2)
-  table <- standings(season_list(full_seasons(2)), ranking = 3L, seeds = 7L)
+  table <- raw_standings(season_input(full_seasons(2)), ranking = 3L, seeds = 7L)
   expect_standings_columns(table, 64L)
   for (s in 1:2) {
     season <- as.data.frame(table)[table$sim == s, ]
@@ -48,7 +48,7 @@ test_that("full ranking ranks divisions, conferences and the draft", {
 
 test_that("seeds limit the reported conference ranks below ranking 3", {
   set.seed(3)
-  table <- standings(season_list(full_seasons(1)), ranking = 2L, seeds = 7L)
+  table <- raw_standings(season_input(full_seasons(1)), ranking = 2L, seeds = 7L)
   for (c in 0:1) {
     ranks <- table$conf_rank[table$team %/% 16L == c]
     expect_identical(sort(ranks), 1:7)
@@ -57,7 +57,7 @@ test_that("seeds limit the reported conference ranks below ranking 3", {
 })
 
 test_that("seasons without games give 21 empty columns", {
-  table <- standings(season_list(games_frame(integer(), integer(), integer(), double()),
+  table <- raw_standings(season_input(fixture_games(integer(), integer(), integer(), double()),
                                  n_sims = 2L))
   expect_standings_columns(table, 0L)
 })
@@ -66,7 +66,7 @@ test_that("a season where a team has not played is not ranked", {
   set.seed(4)
   games <- full_seasons(2)
   games <- games[!(games$sim == 2 & (games$away == 31 | games$home == 31)), ]
-  table <- standings(season_list(games))
+  table <- raw_standings(season_input(games))
   second <- as.data.frame(table)[table$sim == 2, ]
   expect_false(31L %in% second$team)
   expect_equal(nrow(second), 31)
@@ -81,7 +81,7 @@ test_that("every column holds its own field in seasons of different sizes", {
   games <- games[!(games$sim == 5 & (games$away == 3 | games$home == 3)), ]
   games <- games[games$sim != 9, ]
   games <- games[games$sim != 12 | games$away < 8, ]
-  table <- as.data.frame(standings(season_list(games, n_sims = 40L), ranking = 1L))
+  table <- as.data.frame(raw_standings(season_input(games, n_sims = 40L), ranking = 1L))
   sides <- rbind(
     data.frame(sim = games$sim, team = games$away, margin = -games$result,
                points = games$away_score),
@@ -114,19 +114,19 @@ test_that("every column holds its own field in seasons of different sizes", {
 })
 
 test_that("the same seed gives the same table, coin tosses included", {
-  list <- season_list(full_seasons(50, rounds = 4L))
+  list <- season_input(full_seasons(50, rounds = 4L))
   set.seed(5)
-  first <- standings(list, depth = 0L)
+  first <- raw_standings(list, depth = 0L)
   set.seed(5)
-  again <- standings(list, depth = 0L)
+  again <- raw_standings(list, depth = 0L)
   expect_identical(first, again)
   expect_true(any(first$div_label == 130, na.rm = TRUE))
   set.seed(6)
-  expect_false(identical(standings(list, depth = 0L), first))
+  expect_false(identical(raw_standings(list, depth = 0L), first))
 })
 
 test_that("season list elements are read in order, each with its own message", {
-  base <- season_list(games_frame(1L, 0L, 1L, 3))
+  base <- season_input(fixture_games(1L, 0L, 1L, 3))
   with <- function(...) modifyList(base, list(...))
   drop <- function(name) base[setdiff(names(base), name)]
   cases <- list(
@@ -152,36 +152,36 @@ test_that("season list elements are read in order, each with its own message", {
     list(with(team_division = 0:30, has_scores = NULL), "Expected single logical value")
   )
   for (case in cases) {
-    expect_engine_error(standings(case[[1]], status = 1L), case[[2]])
+    expect_engine_error(raw_standings(case[[1]], status = 1L), case[[2]])
   }
   # Accepted forms: NA for has_scores (read as FALSE), a whole double for n_sims.
-  expect_identical(standings(with(has_scores = NA), status = 1L)$pf, c(3, 3))
-  expect_identical(standings(with(n_sims = 1), status = 1L)$pf, c(0, 3))
+  expect_identical(raw_standings(with(has_scores = NA), status = 1L)$pf, c(3, 3))
+  expect_identical(raw_standings(with(n_sims = 1), status = 1L)$pf, c(0, 3))
 })
 
 test_that("arguments must have their R types", {
-  list <- season_list(games_frame(1L, 0L, 1L, 3))
+  list <- season_input(fixture_games(1L, 0L, 1L, 3))
   cases <- list(
-    list(quote(standings(c(1, 2), status = 1L)),
+    list(quote(raw_standings(c(1, 2), status = 1L)),
          "Invalid input type, expected 'list' actual 'double'"),
-    list(quote(standings(list, status = TRUE)),
+    list(quote(raw_standings(list, status = TRUE)),
          "Invalid input type, expected 'integer' actual 'logical'"),
-    list(quote(standings(list, status = 1)),
+    list(quote(raw_standings(list, status = 1)),
          "Invalid input type, expected 'integer' actual 'double'"),
-    list(quote(standings(list, status = 1L, ranking = "3")), "Expected single integer value"),
-    list(quote(standings(list, status = 1L, depth = 2.5)), "Expected single integer value"),
-    list(quote(standings(list, status = 1L, seeds = c(7L, 7L))), "Expected single integer value")
+    list(quote(raw_standings(list, status = 1L, ranking = "3")), "Expected single integer value"),
+    list(quote(raw_standings(list, status = 1L, depth = 2.5)), "Expected single integer value"),
+    list(quote(raw_standings(list, status = 1L, seeds = c(7L, 7L))), "Expected single integer value")
   )
   for (case in cases) expect_engine_error(eval(case[[1]]), case[[2]])
-  expect_length(standings(list, status = 1L, depth = 2)$team, 2L)
+  expect_length(raw_standings(list, status = 1L, depth = 2)$team, 2L)
   # A data frame is a list: its elements are read by name.
-  expect_engine_error(standings(data.frame(sim = 1L), status = 1L), "Expected an integer vector")
+  expect_engine_error(raw_standings(data.frame(sim = 1L), status = 1L), "Expected an integer vector")
 })
 
 test_that("every validation message reaches R and leaves no result", {
-  one <- games_frame(1L, 0L, 1L, 3)
+  one <- fixture_games(1L, 0L, 1L, 3)
   league <- function(division = standard_division, conference = standard_conference) {
-    season_list(one, team_division = division, team_conference = conference)
+    season_input(one, team_division = division, team_conference = conference)
   }
   cases <- list(
     list(league(division = replace(standard_division, 1, 8L)),
@@ -191,26 +191,26 @@ test_that("every validation message reaches R and leaves no result", {
     list(league(division = replace(standard_division, 1, 1L)), "Divisions need 4 teams"),
     list(league(conference = replace(standard_conference, 1, 1L)), "Conferences need 16 teams"),
     list(modifyList(league(), list(away = c(0L, 2L))), "All game columns need the same length"),
-    list(season_list(games_frame(2L, 0L, 1L, 3), n_sims = 1L), "Invalid season id"),
-    list(season_list(games_frame(NA, 0L, 1L, 3), n_sims = 1L), "Invalid season id"),
-    list(season_list(games_frame(1L, 5L, 5L, 3, type = 9L)), "Invalid team id"),
-    list(season_list(games_frame(1L, 0L, 32L, 3)), "Invalid team id"),
-    list(season_list(games_frame(1L, 0L, 1L, 3, type = 5L)), "Invalid game type"),
-    list(season_list(games_frame(1L, 0L, 1L, NA)), "Missing game result"),
-    list(season_list(games_frame(1L, 0L, 1L, NaN)), "Missing game result"),
-    list(season_list(one[0, ], n_sims = -2L), "cannot create std::vector larger than max_size()")
+    list(season_input(fixture_games(2L, 0L, 1L, 3), n_sims = 1L), "Invalid season id"),
+    list(season_input(fixture_games(NA, 0L, 1L, 3), n_sims = 1L), "Invalid season id"),
+    list(season_input(fixture_games(1L, 5L, 5L, 3, type = 9L)), "Invalid team id"),
+    list(season_input(fixture_games(1L, 0L, 32L, 3)), "Invalid team id"),
+    list(season_input(fixture_games(1L, 0L, 1L, 3, type = 5L)), "Invalid game type"),
+    list(season_input(fixture_games(1L, 0L, 1L, NA)), "Missing game result"),
+    list(season_input(fixture_games(1L, 0L, 1L, NaN)), "Missing game result"),
+    list(season_input(one[0, ], n_sims = -2L), "cannot create std::vector larger than max_size()")
   )
   for (case in cases) {
     set.seed(7)
     before <- rng_state()
-    expect_engine_error(standings(case[[1]], status = rep(1L, max(0L, case[[1]]$n_sims))),
+    expect_engine_error(raw_standings(case[[1]], status = rep(1L, max(0L, case[[1]]$n_sims))),
                         case[[2]])
     expect_identical(rng_state(), before)
   }
-  expect_engine_error(standings(season_list(one, n_sims = 2L), status = 1L),
+  expect_engine_error(raw_standings(season_input(one, n_sims = 2L), status = 1L),
                       "Need one regular season status per season")
   # The games are checked before the season status.
-  expect_engine_error(standings(season_list(games_frame(3L, 0L, 1L, 3), n_sims = 2L),
+  expect_engine_error(raw_standings(season_input(fixture_games(3L, 0L, 1L, 3), n_sims = 2L),
                                 status = 1L), "Invalid season id")
 })
 
@@ -220,7 +220,7 @@ test_that("a NaN score or an infinite margin is ranked without failing", {
   games$away_score[1] <- NaN
   games$result[2] <- Inf
   games$home_score[2] <- Inf
-  table <- standings(season_list(games))
+  table <- raw_standings(season_input(games))
   expect_setequal(table$draft_rank, 1:32)
   expect_true(is.nan(table$pf[table$team == games$away[1]]))
 })
@@ -231,12 +231,12 @@ test_that("an interrupt ends the call as an R interrupt with the generator saved
   n <- 5000L
   away <- seq(0L, 30L, by = 2L)
   tied <- function(n) {
-    season_list(games_frame(rep(seq_len(n), each = 16), rep(away, n), rep(away + 1L, n), 0),
+    season_input(fixture_games(rep(seq_len(n), each = 16), rep(away, n), rep(away + 1L, n), 0),
                 has_scores = FALSE)
   }
   list <- tied(n)
   set.seed(9)
-  standings(tied(999L), status = rep(1L, 999), ranking = 1L, depth = 0L)
+  raw_standings(tied(999L), status = rep(1L, 999), ranking = 1L, depth = 0L)
   after_999 <- rng_state()
   # R itself polls for interrupts every 1000 evaluations, so now and then the
   # signal is taken before the call starts; that attempt leaves the generator

@@ -1,0 +1,118 @@
+# Seasons as the user names them: a column `sim` or `season` of whole numbers,
+# years, strings or factors (dates too). The routines number the seasons of a
+# call 1..n: the distinct values its tables name, in sorted order (numbers by
+# value, strings byte by byte, factors by their levels), so that time and
+# memory follow the seasons present, not the largest label. Every result maps
+# the numbers back, under the user's column name and in the user's type. A
+# table without the column holds one season.
+
+season_column <- function(frame, what) {
+  name <- intersect(c("sim", "season"), names(frame))
+  if (length(name) > 1) fail("%s has both columns 'sim' and 'season'; keep one of them", what)
+  if (length(name) == 0) return(NULL)
+  values <- frame[[name]]
+  if (!typeof(values) %in% c("integer", "double", "character") || is.array(values)) {
+    fail("column '%s' of %s must hold numbers, strings or factors", name, what)
+  }
+  check_complete(values, name, what)
+  list(name = name, values = values, what = what)
+}
+
+# The seasons of a call, named by the tables that hold its games (`tables`,
+# named by what they are: games, or played and remaining), with the season
+# number of every row of each table in `ids`.
+season_index <- function(tables) {
+  for (what in names(tables)) check_frame(tables[[what]], what, character())
+  columns <- Map(season_column, tables, names(tables))
+  given <- Filter(Negate(is.null), columns)
+  # Without season columns the call has one season, or none without games.
+  any_games <- any(vapply(tables, nrow, 0L) > 0L)
+  index <- list(name = "sim", keys = if (any_games) 1L else integer(), what = NULL)
+  if (length(given) > 0) {
+    index$name <- given[[1]]$name
+    index$what <- given[[1]]$what
+    for (column in given[-1]) same_name(column, index)
+    index$keys <- sort(season_keys(given), method = "radix")
+  }
+  index$ids <- Map(function(table, column, what) season_ids(column, index, what, nrow(table)),
+                   tables, columns, names(tables))
+  index
+}
+
+# The distinct seasons of several tables, which must name them alike: numbers
+# with numbers, otherwise values of one class (c() joins the levels of
+# factors).
+season_keys <- function(given) {
+  kind <- function(column) {
+    if (is.numeric(column$values) && !is.object(column$values)) "numbers"
+    else paste(class(column$values)[[1]], "values")
+  }
+  kinds <- vapply(given, kind, "")
+  differ <- which(kinds != kinds[[1]])
+  if (length(differ) > 0) {
+    fail("%s names its seasons with %s and %s with %s; name them alike",
+         given[[differ[[1]]]]$what, kinds[[differ[[1]]]], given[[1]]$what, kinds[[1]])
+  }
+  values <- lapply(given, `[[`, "values")
+  if (all(vapply(values, plain_integers, NA))) {
+    counted <- counted_keys(values)
+    if (!is.null(counted)) return(counted)
+  }
+  unique(do.call(c, unname(values)))
+}
+
+# Seasons numbered by positive integers, the common case, are counted rather
+# than hashed when the numbers reach no further than the rows; and when they
+# run 1..n, every number is its own season number.
+plain_integers <- function(x) is.integer(x) && !is.object(x)
+
+counted_keys <- function(values) {
+  values <- values[lengths(values) > 0]
+  if (length(values) == 0) return(integer())
+  span <- range(vapply(values, min, 0L), vapply(values, max, 0L))
+  if (span[[1]] < 1L || span[[2]] > sum(lengths(values))) return(NULL)
+  present <- Reduce(`|`, lapply(values, function(x) tabulate(x, span[[2]]) > 0L))
+  which(present)
+}
+
+numbered_seasons <- function(values, keys) {
+  n <- length(keys)
+  if (!plain_integers(values) || !plain_integers(keys) || n == 0 || length(values) == 0) {
+    return(FALSE)
+  }
+  keys[[1]] == 1L && keys[[n]] == n && min(values) >= 1L && max(values) <= n
+}
+
+same_name <- function(column, index) {
+  if (!is.null(index$what) && column$name != index$name) {
+    fail("%s names its seasons in column '%s' and %s in column '%s'; use one name",
+         column$what, column$name, index$what, index$name)
+  }
+}
+
+# Season numbers of a table's rows: a row's season must be one of the call's.
+season_ids <- function(column, index, what, n) {
+  if (is.null(column)) {
+    if (length(index$keys) > 1 && n > 0) {
+      fail("%s needs column '%s': %s holds %d seasons", what, index$name, index$what,
+           length(index$keys))
+    }
+    return(rep.int(1L, n))
+  }
+  same_name(column, index)
+  if (numbered_seasons(column$values, index$keys)) return(column$values)
+  ids <- match(column$values, index$keys)
+  if (anyNA(ids)) {
+    bad <- which(is.na(ids))[[1]]
+    fail("row %d of %s is in season '%s', which has no games", bad, what,
+         display(column$values[[bad]]))
+  }
+  ids
+}
+
+# The user's season of every season number, as a named column.
+season_values <- function(index, ids) {
+  stats::setNames(list(index$keys[ids]), index$name)
+}
+
+n_seasons <- function(index) length(index$keys)
