@@ -4,7 +4,7 @@
 # of them run before any native routine is called.
 
 exported_functions <- c("standings", "draft_order", "simulate_week", "simulate_seasons",
-                        "clinching")
+                        "clinching", "elo_ratings", "elo_model", "win_probabilities")
 
 # The error's call is the exported function the user called, by name: R then
 # prints "Error in standings() : ..." whichever helper found the mistake. On a
@@ -13,6 +13,10 @@ exported_functions <- c("standings", "draft_order", "simulate_week", "simulate_s
 fail <- function(...) {
   stop(structure(class = c("gridstat_error", "error", "condition"),
                  list(message = sprintf(...), call = user_call())))
+}
+
+warn <- function(...) {
+  warning(warningCondition(sprintf(...), class = "gridstat_warning", call = user_call()))
 }
 
 # The outermost frame that runs an exported function of the package.

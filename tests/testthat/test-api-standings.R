@@ -66,10 +66,13 @@ test_that("margins without scores give the engine's points, scores give real poi
   expect_identical(gridstat::standings(wrong, league, ranking = "none"), scored)
 })
 
-test_that("labels read as the way the tie was broken", {
+test_that("labels read as the way the tie was broken, one level set for every table", {
+  words <- gridstat:::label_text(c(13L, 22L, 32L, 43L, 54L, 62L, 72L, 82L, 92L, 102L, 112L,
+                                   122L, 130L, 140L, 150L, NA))
+  expect_s3_class(words, "factor")
+  expect_identical(levels(words), levels(gridstat:::label_text(integer())))
   expect_identical(
-    gridstat:::label_text(c(13L, 22L, 32L, 43L, 54L, 62L, 72L, 82L, 92L, 102L, 112L, 122L,
-                            130L, 140L, 150L, NA)),
+    as.character(words),
     c("head-to-head, 3 teams", "head-to-head sweep, 2 teams", "division record, 2 teams",
       "common games, 3 teams", "conference record, 4 teams", "strength of victory, 2 teams",
       "strength of schedule, 2 teams", "conference points rank, 2 teams",
