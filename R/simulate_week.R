@@ -6,7 +6,8 @@
 #' teams' ratings move by a margin-weighted update, for played and simulated
 #' games alike. Ratings of one call do not change between its games, so a
 #' season is simulated one week per call, feeding each week the ratings the
-#' previous week returned. Reproducible with [set.seed()].
+#' previous week returned. Reproducible with [set.seed()]. The model's
+#' settings are those of [elo_model()].
 #'
 #' @param games A data frame of games with columns `away` and `home`, and
 #'   optionally the season in a column `sim` or `season` (any numbers, years,
@@ -27,6 +28,7 @@
 #'   (`away_elo`, `home_elo`); and `ratings`, the ratings after the week
 #'   (with the season column of `games`, when it has one, for ratings given
 #'   without it: one block of rows per season, in season order).
+#' @param model The rating model's settings, from [elo_model()].
 #' @examples
 #' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
 #' week1 <- games[games$week == 1, c("away", "home")]
@@ -36,8 +38,9 @@
 #' head(week$games)
 #' head(week$ratings)
 #' @export
-simulate_week <- function(games, ratings) {
+simulate_week <- function(games, ratings, model = elo_model()) {
   check_given("games", "ratings")
+  weights <- model_weights(model)
   check_frame(games, "games", c("away", "home"))
   check_frame(ratings, "ratings", c("team", "elo"))
   seasons <- season_index(list(games = games))
@@ -49,13 +52,14 @@ simulate_week <- function(games, ratings) {
   sim <- seasons$ids$games
   rows <- rating_rows(ratings, teams, seasons)
   if (rows$by_season) check_rated(sim, list(away = away, home = home), rows, teams, seasons)
-  model <- week_columns(games, "games")
-  week <- elo_week_routine(sim = sim, away = away, home = home,
-                           home_adjust = model$home_adjust, home_field = model$home_field,
-                           amplify = model$amplify,
-                           result = whole_column(column_or(games, "result", NA_integer_),
-                                                 "result", "games", missing_ok = TRUE),
-                           team_sim = rows$sim, team = rows$team, elo = rows$elo)
+  columns <- week_columns(games, "games")
+  week <- elo_week_model_routine(sim = sim, away = away, home = home,
+                                 home_adjust = columns$home_adjust,
+                                 home_field = columns$home_field, amplify = columns$amplify,
+                                 result = whole_column(column_or(games, "result", NA_integer_),
+                                                       "result", "games", missing_ok = TRUE),
+                                 team_sim = rows$sim, team = rows$team, elo = rows$elo,
+                                 model = weights)
   games$result <- week$result
   games$away_elo <- week$away_elo
   games$home_elo <- week$home_elo

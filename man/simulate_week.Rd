@@ -4,7 +4,7 @@
 \alias{simulate_week}
 \title{Simulate one week of games from team ratings}
 \usage{
-simulate_week(games, ratings)
+simulate_week(games, ratings, model = elo_model())
 }
 \arguments{
 \item{games}{A data frame of games with columns `away` and `home`, and
@@ -22,6 +22,8 @@ a column named as in `games`, for ratings that differ by season: then
 every season of a rating row must have games, and every team of a game
 needs a rating in the game's season. Without the season column the same
 ratings start every season of `games`.}
+
+\item{model}{The rating model's settings, from [elo_model()].}
 }
 \value{
 A list of two data frames: `games`, the input with every
@@ -37,7 +39,8 @@ difference, a drawn margin is normal around the expected margin, and both
 teams' ratings move by a margin-weighted update, for played and simulated
 games alike. Ratings of one call do not change between its games, so a
 season is simulated one week per call, feeding each week the ratings the
-previous week returned. Reproducible with [set.seed()].
+previous week returned. Reproducible with [set.seed()]. The model's
+settings are those of [elo_model()].
 }
 \examples{
 games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
