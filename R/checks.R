@@ -75,6 +75,8 @@ whole_column <- function(values, column, what, low = -.Machine$integer.max,
     fail("column '%s' of %s must be numeric", column, what)
   }
   if (!missing_ok) check_complete(values, column, what)
+  # Integers in range, the common case, are checked by their range alone.
+  if (is.integer(values) && in_range(values, low, high)) return(values)
   present <- !is.na(values)
   bad <- which(present & (values != round(values) | values < low | values > high))
   if (length(bad) > 0) {
@@ -95,6 +97,13 @@ bounded_column <- function(values, column, what, bound) {
          format(bound, scientific = FALSE))
   }
   as.double(values)
+}
+
+# Whether every value that is not NA lies within [low, high], in two passes
+# that allocate nothing.
+in_range <- function(values, low, high) {
+  length(values) == 0 || all(is.na(values)) ||
+    min(values, na.rm = TRUE) >= low && max(values, na.rm = TRUE) <= high
 }
 
 range_text <- function(low, high) {
@@ -147,7 +156,9 @@ check_regular <- function(type, what) {
 }
 
 check_opponents <- function(away, home, names, what) {
-  itself <- which(away == home)
+  same <- away == home
+  if (!any(same)) return(invisible())
+  itself <- which(same)
   if (length(itself) > 0) {
     fail("row %d of %s has team '%s' playing itself", itself[[1]], what,
          display(names[[itself[[1]]]]))

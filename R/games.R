@@ -36,6 +36,10 @@ margins_only <- function(result) {
 
 numeric_column <- function(values, column, what) {
   if (!is.numeric(values)) fail("column '%s' of %s must be numeric", column, what)
+  # The smallest and the largest value are finite only when every value is.
+  if (length(values) == 0 || all(is.finite(c(min(values), max(values))))) {
+    return(as.double(values))
+  }
   bad <- which(!is.finite(values))
   if (length(bad) > 0) {
     fail("column '%s' of %s has no value in row %d; leave games not yet played out",

@@ -105,7 +105,7 @@ simulate_chunk_by <- function(chunk, setup, target) {
     games$sim <- games$sim + shift
     played <- model_margins(setup$model$play, games, state, week$open)
     state <- played$state
-    result[week$at] <- played$result
+    result[week$open_at] <- played$result
   }
   handle <- chunk_start_routine(setup$native, chunk$first, m)
   round <- chunk_results_routine(handle, result)
@@ -138,8 +138,8 @@ model_weeks <- function(setup, m) {
         lapply(games[c("home_adjust", "home_field", "amplify", "result")], function(x) {
           rep.int(x[rows], m)
         })
-      list(games = list2DF(frame), at = rep(first, each = k) + rows,
-           open = is.na(frame$result))
+      open <- is.na(frame$result)
+      list(games = list2DF(frame), open = open, open_at = (rep(first, each = k) + rows)[open])
     })
     setup$cache[[key]] <- list(weeks = weeks, result = rep.int(games$result, m))
   }
@@ -155,8 +155,8 @@ playoff_frame <- function(round, setup) {
                amplify = rep(TRUE, n), result = rep(NA_integer_, n)))
 }
 
-# The margins the model's function gives for a frame of games, checked:
-# every open game needs a whole number; games with a result keep it.
+# The margins the model's function gives for the open games of a frame,
+# checked: each a whole number.
 model_margins <- function(play, games, state, open) {
   out <- play(games, state)
   margins <- if (is.list(out)) out$result else out
@@ -165,13 +165,13 @@ model_margins <- function(play, games, state, open) {
     fail(paste("the model must give one margin per game (%d), as numbers or as element",
                "'result' of a list; it gave %d"), nrow(games), length(margins))
   }
-  bad <- which(open & (is.na(margins) | margins != round(margins) |
-                         abs(margins) > .Machine$integer.max))
-  if (length(bad) > 0) {
+  given <- margins[open]
+  whole <- function(x) !is.na(x) & x == round(x) & abs(x) <= .Machine$integer.max
+  if (anyNA(given) || !is.integer(given) && !all(whole(given))) {
+    bad <- which(open)[which(!whole(given))[[1]]]
     fail(paste("the model gave %s as the margin of game %d of its call (season %d, week %d);",
                "expected a whole number"),
-         format(margins[[bad[[1]]]]), bad[[1]], games$sim[[bad[[1]]]], games$week[[bad[[1]]]])
+         format(margins[[bad]]), bad, games$sim[[bad]], games$week[[bad]])
   }
-  margins <- ifelse(open, margins, games$result)
-  list(result = as.integer(margins), state = state)
+  list(result = as.integer(given), state = state)
 }

@@ -67,7 +67,7 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   next_run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
   expect_false(identical(next_run$standings$wins, first$standings$wins))
 
-  skip_if_not_installed("future.apply")
+  skip_if_not_installed("future")
   old <- future::plan(future::multisession, workers = 2)
   on.exit(future::plan(old), add = TRUE)
   set.seed(7)
@@ -75,6 +75,26 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
                                keep_games = TRUE)
   expect_identical(parallel, first)
   expect_identical(runif(1), after_first)
+})
+
+test_that("a cluster of socket workers, as remote machines would be, gives the same seasons", {
+  skip_if_not_installed("future")
+  schedule <- season_schedule(open_from = 6)
+  league <- example_league()
+  set.seed(13)
+  here <- simulate_seasons(schedule, league, season_ratings(), n_sims = 45, chunk_size = 4,
+                           keep_games = TRUE)
+  # Other host names would start the workers on other machines; they find
+  # the package where this session does.
+  libraries <- Sys.getenv("R_LIBS", unset = NA)
+  Sys.setenv(R_LIBS = paste(.libPaths(), collapse = .Platform$path.sep))
+  on.exit(if (is.na(libraries)) Sys.unsetenv("R_LIBS") else Sys.setenv(R_LIBS = libraries),
+          add = TRUE)
+  old <- future::plan(future::cluster, workers = rep("localhost", 2))
+  on.exit(future::plan(old), add = TRUE, after = FALSE)
+  set.seed(13)
+  expect_identical(simulate_seasons(schedule, league, season_ratings(), n_sims = 45,
+                                    chunk_size = 4, keep_games = TRUE), here)
 })
 
 test_that("the progress bar moves once a chunk, sequential and on workers", {
@@ -91,7 +111,7 @@ test_that("the progress bar moves once a chunk, sequential and on workers", {
   plans <- list(sequential = NULL, sockets = "multisession", forks = "multicore")
   for (plan in names(plans)) {
     if (!is.null(plans[[plan]])) {
-      skip_if_not_installed("future.apply")
+      skip_if_not_installed("future")
       if (plan == "forks" && !parallelly::supportsMulticore()) next
       strategy <- getExportedValue("future", plans[[plan]])
       old <- future::plan(strategy, workers = 2)
