@@ -27,11 +27,8 @@ run_chunks <- function(chunks, setup, streams, progress) {
   tick <- function(done) if (progress) utils::setTxtProgressBar(bar, done)
   saved <- get(".Random.seed", envir = globalenv())
   on.exit(assign(".Random.seed", saved, envir = globalenv()), add = TRUE)
+  if (use_workers()) return(run_on_workers(chunks, setup, streams, tick, progress))
   table <- simulation_table_routine(setup$native)
-  if (use_workers()) {
-    counts <- run_on_workers(chunks, setup, streams, tick, progress, table)
-    return(list(table = table, counts = counts))
-  }
   counts <- NULL
   for (k in seq_along(chunks)) {
     assign(".Random.seed", streams[[k]], envir = globalenv())
@@ -50,10 +47,11 @@ use_workers <- function() {
 
 # The chunks go out in pieces of consecutive chunks, a few pieces per
 # worker, each with its chunks' streams; a piece comes back packed, its
-# chunks' counts added up. The pieces are collected in order, each read into
-# the table as soon as it is in and the next piece sent to the worker it
-# came from, so the session reads while the workers play, and holds no more
-# than a piece per worker besides the answer. The piece function and the
+# chunks' counts added up. The table is made while the first pieces are
+# played. The pieces are collected in order, each read into the table as
+# soon as it is in and the next piece sent to the worker it came from, so
+# the session reads while the workers play, and holds no more than a piece
+# per worker besides the answer. The piece function and the
 # setup are the only globals, found by no search of the code, a cost that
 # would be paid on every piece; a model's function comes with the globals it
 # needs, found once. With a progress bar, each worker reports every chunk it
@@ -62,7 +60,7 @@ use_workers <- function() {
 # there; and not every backend relays every report, so the bar is filled
 # once the values are in. An error of the package raised on a worker comes
 # back without a call and is raised again from the user's function.
-run_on_workers <- function(chunks, setup, streams, tick, progress, table) {
+run_on_workers <- function(chunks, setup, streams, tick, progress) {
   workers <- future::nbrOfWorkers()
   n_pieces <- min(length(chunks), pieces_per_worker * workers)
   pieces <- split(seq_along(chunks), ceiling(seq_along(chunks) * n_pieces / length(chunks)))
@@ -81,6 +79,7 @@ run_on_workers <- function(chunks, setup, streams, tick, progress, table) {
   counts <- NULL
   tryCatch(withCallingHandlers({
     running <- lapply(seq_len(min(workers, n_pieces)), launch)
+    table <- simulation_table_routine(setup$native)
     for (p in seq_len(n_pieces)) {
       piece <- future::value(running[[1]])
       running <- running[-1]
@@ -95,7 +94,7 @@ run_on_workers <- function(chunks, setup, streams, tick, progress, table) {
     tick(done)
   }), gridstat_error = function(e) fail("%s", conditionMessage(e)))
   tick(length(chunks))
-  counts
+  list(table = table, counts = counts)
 }
 
 # Pieces per worker: the more, the less of the last pieces' reading the

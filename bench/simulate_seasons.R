@@ -9,7 +9,8 @@
 #    the seasons are those of the week, standings and draft routines chained
 #    (the tests' reference, tests/testthat/helper-chained-seasons.R).
 # 2. A model of R that does almost nothing beside the built-in rating model.
-# 3. parallel_sims seasons (100,000) on `workers` local socket workers (8)
+# 3. parallel_sims seasons (100,000) on `workers` local socket workers (8,
+#    socket option "no-delay")
 #    beside the same call sequential, with and without the standings kept,
 #    the results checked identical; and the session's peak memory (R's heap,
 #    from gc()) against the size of the answer.
@@ -115,7 +116,12 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
   parallel_rounds <- min(rounds, 3L)
   cat(sprintf("\n3. %d seasons on %d local socket workers, median of %d rounds; load %s\n",
               parallel_sims, workers, parallel_rounds, load()))
+  # Workers that send small messages at once, as the documentation advises.
+  options(socketOptions = "no-delay")
   cluster <- parallelly::makeClusterPSOCK(workers, rscript_libs = .libPaths())
+  # The workers' first call loads the package there; it is not timed.
+  future::plan(future::cluster, workers = cluster, gc = FALSE)
+  invisible(simulate_seasons(schedule, league, ratings, 1000))
   for (keep in c(TRUE, FALSE)) {
     times <- matrix(NA_real_, parallel_rounds, 2)
     same <- TRUE

@@ -23,12 +23,20 @@ constexpr std::array<const char*, 6> kGamesNames{"sim", "week", "type", "away", 
 
 int na_if_missing(int value) { return value == kMissing ? NA_INTEGER : value; }
 
+// Every column starts as NA: no row that a chunk has not written can show
+// what memory held before, and the pages of a large table are touched here,
+// which on workers the session does while the first pieces are played.
 std::vector<cpp11::sexp> allocate(std::span<const char* const> names, R_xlen_t n,
                                   bool (*is_double)(std::size_t)) {
   std::vector<cpp11::sexp> columns;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const SEXPTYPE type = is_double(k) ? REALSXP : INTSXP;
-    columns.emplace_back(cpp11::safe[Rf_allocVector](type, n));
+    if (is_double(k)) {
+      columns.emplace_back(cpp11::safe[Rf_allocVector](REALSXP, n));
+      std::fill_n(REAL(columns.back()), n, NA_REAL);
+    } else {
+      columns.emplace_back(cpp11::safe[Rf_allocVector](INTSXP, n));
+      std::fill_n(INTEGER(columns.back()), n, NA_INTEGER);
+    }
   }
   return columns;
 }
