@@ -137,6 +137,16 @@ per_season <- function(x, n_seasons, ok, what, expected) {
   rep_len(x, n_seasons)
 }
 
+# A data frame of columns the package made, all of one length: without the
+# checks of data.frame() or list2DF(), which a table of many seasons or a
+# short call would pay for in time.
+frame_of <- function(columns) {
+  n <- if (length(columns) > 0) length(columns[[1]]) else 0L
+  attr(columns, "row.names") <- .set_row_names(n)
+  class(columns) <- "data.frame"
+  columns
+}
+
 # An optional column with a default for every row.
 column_or <- function(frame, column, default) {
   if (column %in% names(frame)) frame[[column]] else rep(default, nrow(frame))

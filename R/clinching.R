@@ -117,7 +117,7 @@ status_frame <- function(answer, layout, seasons) {
                   conference = labels$conference, wins = rows$wins, losses = rows$losses,
                   ties = rows$ties, games_left = rows$games_left))
   for (goal in status_columns) frame[[goal]] <- status_names[rows[[goal]]]
-  list2DF(frame)
+  frame_of(frame)
 }
 
 # The scenarios' results run season by season through the remaining games
@@ -129,7 +129,7 @@ scenario_frame <- function(answer, open, remaining, layout, seasons) {
   scenario <- rep(seq_along(answer$scenario_sim), count)
   game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
   outcome <- c("away win", "tie", "home win")[answer$scenario_result + 2L]
-  list2DF(c(list(scenario = scenario),
+  frame_of(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
                  goal = c("division", "playoffs", "first_seed")[answer$scenario_goal[scenario] + 1L],

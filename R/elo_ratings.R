@@ -61,10 +61,10 @@ elo_ratings <- function(games, league, start = 1500, model = elo_model()) {
     elo <- rated$elo
     weekly[[k]] <- elo
   }
-  list(weekly = list2DF(list(week = rep(weeks, each = 32L),
+  list(weekly = frame_of(list(week = rep(weeks, each = 32L),
                              team = rep(layout$team, length(weeks)),
                              elo = unlist(weekly, use.names = FALSE))),
-       final = list2DF(list(team = layout$team, elo = elo)))
+       final = frame_of(list(team = layout$team, elo = elo)))
 }
 
 # Ratings before the first week, in the league's team order.

@@ -139,7 +139,7 @@ model_weeks <- function(setup, m) {
           rep.int(x[rows], m)
         })
       open <- is.na(frame$result)
-      list(games = list2DF(frame), open = open, open_at = (rep(first, each = k) + rows)[open])
+      list(games = frame_of(frame), open = open, open_at = (rep(first, each = k) + rows)[open])
     })
     setup$cache[[key]] <- list(weeks = weeks, result = rep.int(games$result, m))
   }
@@ -148,7 +148,7 @@ model_weeks <- function(setup, m) {
 
 playoff_frame <- function(round, setup) {
   n <- length(round$sim)
-  list2DF(list(sim = round$sim, week = rep(max(setup$games$week) + round$round, n),
+  frame_of(list(sim = round$sim, week = rep(max(setup$games$week) + round$round, n),
                round = rep(round$round, n), game = rep(NA_integer_, n),
                away = setup$layout$team[round$away], home = setup$layout$team[round$home],
                home_adjust = double(n), home_field = rep(round$round < 4L, n),

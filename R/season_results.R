@@ -15,14 +15,14 @@ season_answer <- function(run, setup, n_sims) {
       column <- paste0(rank, "_tiebreak")
       rows[[column]] <- structure(rows[[column]], levels = label_levels(), class = "factor")
     }
-    answer$standings <- list2DF(c(frame, rows))
+    answer$standings <- frame_of(c(frame, rows))
   }
   answer$summary <- season_summary(run$counts, layout, n_sims, setup$seeds)
   if (!is.null(columns$games)) {
     games <- columns$games
     games$away <- layout$team[games$away]
     games$home <- layout$team[games$home]
-    answer$games <- list2DF(games)
+    answer$games <- frame_of(games)
   }
   answer
 }
@@ -44,5 +44,5 @@ season_summary <- function(counts, layout, n_sims, seeds) {
   summary$p_champion <- exit[, 6L]
   picks <- counts$pick / n_sims
   summary[paste0("p_pick_", 1:32)] <- split(picks, col(picks))
-  list2DF(summary)
+  frame_of(summary)
 }

@@ -92,7 +92,7 @@ rating_rows <- function(ratings, teams, seasons) {
   } else {
     sim <- rep(seq_len(n), each = nrow(ratings))
     frame <- ratings[rep(seq_len(nrow(ratings)), n), , drop = FALSE]
-    if (!is.null(seasons$what)) frame <- cbind(list2DF(season_values(seasons, sim)), frame)
+    if (!is.null(seasons$what)) frame <- cbind(frame_of(season_values(seasons, sim)), frame)
     rownames(frame) <- NULL
     team <- rep(team, n)
     elo <- rep(elo, n)

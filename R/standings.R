@@ -84,7 +84,7 @@ standings_frame <- function(rows, layout, seasons = NULL) {
   frame <- with_rank(frame, rows, "div")
   frame <- with_rank(frame, rows, "conf")
   frame$exit <- rows$exit
-  list2DF(with_rank(frame, rows, "draft"))
+  frame_of(with_rank(frame, rows, "draft"))
 }
 
 rank_columns <- c("div_rank", "div_label", "conf_rank", "conf_label", "draft_rank",
@@ -173,7 +173,7 @@ draft_order <- function(games, league, ranks, depth = 3) {
                          team = team, div_rank = div_rank, conf_rank = conf_rank, exit = exit,
                          depth = depth)
   labels <- team_labels(layout, team)
-  list2DF(c(season_values(seasons, sim),
+  frame_of(c(season_values(seasons, sim),
             list(team = labels$team, division = labels$division,
                  conference = labels$conference, div_rank = div_rank, conf_rank = conf_rank,
                  exit = exit, draft_rank = picks$draft_rank, draft_label = picks$draft_label,

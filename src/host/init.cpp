@@ -88,6 +88,13 @@ SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_r
   });
 }
 
+SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+                                SEXP home_score) {
+  return call_frame([&] {
+    return gridstat::host::game_columns_cpp(away, home, teams, result, away_score, home_score);
+  });
+}
+
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
   return call_frame([&] { return gridstat::host::positions_of_cpp(x, as_int(value)); });
 }
@@ -145,6 +152,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
+    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 6},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
