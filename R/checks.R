@@ -3,11 +3,8 @@
 # user called, so a user can find the mistake without reading the code; all
 # of them run before any native routine is called.
 
-exported_functions <- c("standings", "draft_order", "simulate_week", "simulate_seasons",
-                        "clinching", "elo_ratings", "elo_model", "win_probabilities")
-
-# The error's call is the exported function the user called, by name: R then
-# prints "Error in standings() : ..." whichever helper found the mistake. On a
+# The error's call is the function the user called, by name: R then prints
+# "Error in standings() : ..." whichever helper found the mistake. On a
 # worker no exported function runs and the call stays empty until the session
 # raises the error again (see run_on_workers).
 fail <- function(...) {
@@ -19,16 +16,26 @@ warn <- function(...) {
   warning(warningCondition(sprintf(...), class = "gridstat_warning", call = user_call()))
 }
 
-# The outermost frame that runs an exported function of the package.
+# The outermost frame that runs a function the user can call: an export of
+# the package, by its name, or one of its methods, by the generic's name.
 user_call <- function() {
-  namespace <- environment(user_call)
+  entries <- user_entries()
   for (frame in seq_len(sys.nframe())) {
     running <- sys.function(frame)
-    for (name in exported_functions) {
-      if (identical(running, namespace[[name]])) return(call(name))
+    for (name in names(entries)) {
+      if (identical(running, entries[[name]])) return(call(name))
     }
   }
   NULL
+}
+
+user_entries <- function() {
+  namespace <- environment(user_call)
+  exports <- getNamespaceExports(namespace)
+  methods <- getNamespaceInfo(namespace, "S3methods")
+  c(mget(exports, envir = namespace, mode = "function", ifnotfound = list(NULL)),
+    stats::setNames(mget(methods[, 3], envir = namespace, mode = "function",
+                         ifnotfound = list(NULL)), methods[, 1]))
 }
 
 # R's own message for a missing argument names the helper that first reads it.

@@ -83,7 +83,8 @@ clinching <- function(played, remaining, league, seeds = 7,
   list(status = status_frame(answer, layout, seasons),
        scenarios = scenario_frame(answer, open, remaining, layout, seasons),
        group_checks = c(finished = answer$group_checks,
-                        incomplete = answer$group_checks_incomplete))
+                        incomplete = answer$group_checks_incomplete)) |>
+    new_clinching(played)
 }
 
 goal_flags <- function(goals, goal_names) {

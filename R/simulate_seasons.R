@@ -158,7 +158,7 @@ simulate_seasons <- function(schedule, league, ratings = NULL, n_sims, seeds = 7
   # that the draw of their base advances it and the next call differs.
   streams <- chunk_streams(length(chunks))
   run <- run_chunks(chunks, setup, streams, progress)
-  season_answer(run, setup, n_sims)
+  new_simulation(season_answer(run, setup, n_sims), n_sims, schedule)
 }
 
 # Everything a chunk needs, checked once: the schedule in week order with

@@ -64,7 +64,7 @@ simulate_week <- function(games, ratings, model = elo_model()) {
   games$away_elo <- week$away_elo
   games$home_elo <- week$home_elo
   rows$frame$elo <- week$elo
-  list(games = games, ratings = rows$frame)
+  like_games(list(games = games, ratings = rows$frame), games)
 }
 
 # 1-based ids of the rating table's teams, as the rating routine counts them.

@@ -58,7 +58,7 @@ standings <- function(games, league, ranking = c("draft", "conference", "divisio
   rows <- standings_routine(season = season_list(columns, layout, n),
                             status = season_status(complete, n), ranking = level,
                             depth = depth, seeds = seeds)
-  standings_frame(rows, layout, seasons)
+  new_standings(standings_frame(rows, layout, seasons), games)
 }
 
 season_status <- function(complete, n_seasons) {
@@ -177,7 +177,8 @@ draft_order <- function(games, league, ranks, depth = 3) {
             list(team = labels$team, division = labels$division,
                  conference = labels$conference, div_rank = div_rank, conf_rank = conf_rank,
                  exit = exit, draft_rank = picks$draft_rank, draft_label = picks$draft_label,
-                 draft_tiebreak = label_text(picks$draft_label))))
+                 draft_tiebreak = label_text(picks$draft_label)))) |>
+    like_games(games)
 }
 
 # The routine drafts a season in which every team has played from a row per

@@ -1,7 +1,6 @@
 #include "clinching/check.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "season/team_mask.h"
 
@@ -27,25 +26,7 @@ int add_game(MaxFlow& flow, int game_node, const Game& game) {
 }  // namespace
 
 Check Check::assume(const Season& season, int team, bool wins_out) {
-  Check check;
-  check.season = &season;
-  check.team = team;
-  check.wins_out = wins_out;
-  const auto& half_wins = season.data.half_wins;
-  for (int t = 0; t < kTeams; ++t) {
-    const int against_x = season.remaining_vs[team][t];
-    const int free_games = season.remaining_games[t] - against_x;
-    check.low[t] = half_wins[t] + (wins_out ? 0 : 2 * against_x);
-    check.high[t] = check.low[t] + 2 * free_games;
-  }
-  check.target = half_wins[team] + (wins_out ? 2 * season.remaining_games[team] : 0);
-  return check;
-}
-
-Check::Threshold Check::threshold(int t) const {
-  const std::int64_t product = std::int64_t{target} * season->total_games[t];
-  const int games = season->total_games[team];
-  return {static_cast<int>(product / games), product % games == 0};
+  return {Assumption::of(season.data, season.remaining, team, wins_out), &season};
 }
 
 int Check::most_below(int t, bool strict) const {

@@ -5,35 +5,22 @@
 #include <vector>
 
 #include "clinching/answer.h"
-#include "clinching/max_flow.h"
 #include "clinching/season.h"
+#include "flow/max_flow.h"
+#include "tieproof/assumption.h"
 
 namespace gridstat::clinching {
 
-// Team X's final percentage under one assumption on its own open games (it
-// wins all of them or loses all of them), with the range of half-wins every
-// other team can still end with. Its operations ask, by a maximum flow over
-// the games X is not in, whether chosen teams can end below, above or level
-// with X at once, and can write a completion that does it.
-struct Check {
-  // Where a rival's final half-wins meet X's percentage: t is level with X at
-  // exactly `value` half-wins when `exact`, below at fewer, above at more.
-  struct Threshold {
-    int value = 0;
-    bool exact = false;
-  };
-
+// The flow checks of team X under one assumption on its own open games. Its
+// operations ask, by a maximum flow over the games X is not in, whether
+// chosen teams can end below, above or level with X at once, and can write a
+// completion that does it.
+struct Check : Assumption {
   const Season* season = nullptr;
-  int team = 0;
-  bool wins_out = false;
-  TeamArray<int> low{};   // fewest half-wins each team can end with
-  TeamArray<int> high{};  // most half-wins each team can end with
-  int target = 0;         // X's final half-wins
 
   // The check of X under the assumption that it wins out or loses out.
   static Check assume(const Season& season, int team, bool wins_out);
 
-  Threshold threshold(int t) const;
   // Most half-wins with which t ends not above X (strictly below if strict).
   int most_below(int t, bool strict) const;
   // Fewest half-wins with which t ends not below X (strictly above if strict).

@@ -1,14 +1,13 @@
 #include "clinching/clinching_status.h"
 
 #include <array>
-#include <limits>
 #include <memory>
 
-#include "clinching/max_flow.h"
 #include "clinching/scenario_runner.h"
 #include "clinching/scenario_search.h"
 #include "clinching/season.h"
 #include "clinching/team_status.h"
+#include "flow/max_flow.h"
 #include "season/engine_error.h"
 
 namespace gridstat {
@@ -19,24 +18,14 @@ struct Inputs {
   GroupedGames open;
 };
 
-// The analysis looks for a team's division rivals among its conference mates,
-// so a division that spans both conferences would give wrong answers.
-void check_divisions_within_conferences(const League& league) {
-  std::array<int, kDivisions> conference_of{};
-  conference_of.fill(-1);
-  for (int t = 0; t < kTeams; ++t) {
-    int& conference = conference_of[league.team_division[t]];
-    if (conference == -1) conference = league.team_conference[t];
-    if (conference != league.team_conference[t]) {
-      throw EngineError("Clinching needs every division within one conference");
-    }
-  }
-}
-
 Inputs validated(const GamesInput& played, const GamesInput& open, const League& league,
                  const StatusOptions& options) {
   check_league(league);
-  check_divisions_within_conferences(league);
+  // The analysis looks for a team's division rivals among its conference
+  // mates, so a division that spans both conferences would give wrong answers.
+  if (!divisions_within_conferences(league)) {
+    throw EngineError("Clinching needs every division within one conference");
+  }
   if (options.group_checks >= 1 && options.random == nullptr) {
     throw EngineError("The group check needs random numbers");
   }
@@ -44,6 +33,7 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
       options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
     throw EngineError("Need the same seasons for all inputs");
   }
+  check_season_count(played.n_sims, played.sim.size() + open.sim.size());
   Inputs inputs{group_games(played), group_games(open)};
   for (const Game& game : inputs.open.games) {
     if (game.type != kRegularSeason) {
@@ -54,22 +44,6 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
     if (seeds < 5 || seeds > 16) throw EngineError("Invalid number of playoff seeds");
   }
   return inputs;
-}
-
-// The tie-group proof may spend far more on a single season than on each of
-// many simulated ones, and more on a team with few games left.
-void set_proof_budgets(TeamStatus& status, bool single_season) {
-  if (single_season) {
-    status.proof_checks = 20000;
-    status.proof_partitions = std::numeric_limits<int>::max();
-    status.proof_retries = 128;
-    status.proof_cases = 512;
-  } else {
-    status.proof_checks = status.season->remaining_games[status.team] <= 4 ? 2000 : 200;
-    status.proof_partitions = 16;
-    status.proof_retries = 4;
-    status.proof_cases = 0;
-  }
 }
 
 int status_code(const Answer& reach, const Answer& miss, bool has_open) {
@@ -122,8 +96,10 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
     rows.losses.push_back(season_.data.losses[x]);
     rows.ties.push_back(season_.data.ties[x]);
     rows.games_left.push_back(season_.remaining_games[x]);
-    TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check);
-    set_proof_budgets(status, single_season);
+    const ProofBudgets budgets = single_season
+                                     ? ProofBudgets::single_season()
+                                     : ProofBudgets::simulated_season(season_.remaining_games[x]);
+    TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check, budgets);
     for (Goal g : kAllGoals) goal(s, status, g);
   }
 }
@@ -141,11 +117,11 @@ void StatusRun::goal(int s, TeamStatus& status, Goal g) {
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
         reach =
-            search_answer(season_, status.team, g, true, flow_, options_.self_check, interrupt_);
+            search_answer(season_, status.team(), g, true, flow_, options_.self_check, interrupt_);
       }
       if (miss.kind == Answer::kOpen) {
         miss =
-            search_answer(season_, status.team, g, false, flow_, options_.self_check, interrupt_);
+            search_answer(season_, status.team(), g, false, flow_, options_.self_check, interrupt_);
       }
     }
     if (options_.group_checks >= 1) {
@@ -155,8 +131,8 @@ void StatusRun::goal(int s, TeamStatus& status, Goal g) {
   }
   column.push_back(status_code(reach, miss, has_open));
   if (options_.scenarios) {
-    scenario_row(s, status.team, g, 1, reach);
-    scenario_row(s, status.team, g, 2, miss);
+    scenario_row(s, status.team(), g, 1, reach);
+    scenario_row(s, status.team(), g, 2, miss);
   }
 }
 

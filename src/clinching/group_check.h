@@ -4,9 +4,9 @@
 
 #include "clinching/answer.h"
 #include "clinching/check.h"
-#include "clinching/max_flow.h"
 #include "clinching/scenario_runner.h"
 #include "clinching/season.h"
+#include "flow/max_flow.h"
 #include "season/random_source.h"
 
 namespace gridstat::clinching {

@@ -69,12 +69,7 @@ ScenarioSearch::SearchStep ScenarioSearch::evaluate(bool reach) {
   auto over = std::make_unique<SeasonOver>();
   if (open.empty()) over->build(*sub, runner);
 
-  TeamStatus status(*sub, team, *flow, runner, *over, self_check);
-  status.scenario_budget_reset = 2;
-  status.proof_checks = 30;
-  status.proof_partitions = 2;
-  status.proof_retries = 2;
-  status.proof_cases = 0;
+  TeamStatus status(*sub, team, *flow, runner, *over, self_check, ProofBudgets::search_node());
   const Answer a = status.answer(goal, reach);
   if (a.kind == Answer::kWitness) {
     Completion full = completion;

@@ -4,8 +4,8 @@
 #include <span>
 
 #include "clinching/answer.h"
-#include "clinching/max_flow.h"
 #include "clinching/season.h"
+#include "flow/max_flow.h"
 #include "season/games_input.h"
 
 namespace gridstat {

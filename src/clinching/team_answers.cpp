@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "clinching/team_status.h"
+#include "clinching/wild_card_sets.h"
 #include "season/engine_error.h"
 #include "season/team_mask.h"
 
@@ -15,27 +16,21 @@ constexpr int kSelfCheckLimit = 4096;
 
 using clinching::Check;
 
-Answer TeamStatus::reach_answer(Goal g) {
+// The sides on which the tie-breaking surely places the level rivals set the
+// rivals that the goal's two flow tests hold strictly (see answer_step).
+Answer TeamStatus::fresh_answer(Goal g, bool reach) {
   unsigned strict_first = ~0u;
   unsigned strict_second = 0;
-  const unsigned level = wins_out_check.level_teams(rivals(g));
+  const unsigned level = check(reach).level_teams(rivals_.of_goal(g));
   if (level != 0) {
-    const std::uint64_t sides = level_sides(g, true, level);
-    strict_first = ~static_cast<unsigned>(sides);
-    strict_second = static_cast<unsigned>(sides >> 32);
+    const std::uint64_t sides = level_sides(g, reach, level);
+    const auto behind_x = static_cast<unsigned>(sides);
+    const auto ahead_of_x = static_cast<unsigned>(sides >> 32);
+    strict_first = ~(reach ? behind_x : ahead_of_x);
+    strict_second = reach ? ahead_of_x : behind_x;
   }
-  return answer_step(g, true, reach_test(g), strict_first, strict_second, reach_proof(g));
-}
-
-Answer TeamStatus::miss_answer(Goal g) {
-  unsigned strict_first = ~0u;
-  unsigned strict_second = 0;
-  const unsigned level = loses_out_check.level_teams(rivals(g));
-  if (level != 0) {
-    const std::uint64_t sides = level_sides(g, false, level);
-    strict_first = ~static_cast<unsigned>(sides >> 32);
-    strict_second = static_cast<unsigned>(sides);
-  }
+  if (reach)
+    return answer_step(g, true, reach_test(g), strict_first, strict_second, reach_proof(g));
   return answer_step(g, false, miss_test(g), strict_first, strict_second, miss_proof(g));
 }
 
@@ -48,37 +43,39 @@ Answer TeamStatus::answer_step(Goal g, bool reach, const ScenarioTest& test, uns
   Completion w;
   if (test(strict_first, &w)) return {Answer::kWitness, filled(w, 2), false};
   if (test(strict_second, nullptr)) {
-    scenario_budget = scenario_budget_reset;
+    scenario_budget_ = budgets_.scenarios;
     return proof();
   }
-  if (self_check && test(0, &w)) verify_no(g, reach, w);
+  if (self_check_ && test(0, &w)) verify_no(g, reach, w);
   return {Answer::kImpossible, std::nullopt, false};
 }
 
 TeamStatus::ScenarioTest TeamStatus::reach_test(Goal g) {
   if (g == Goal::kPlayoffBerth) {
     return [this](unsigned s, Completion* out) {
-      const Check& k = wins_out_check;
-      return k.cap(division_mates, division_mates & s, *flow, out) ||
-             wild_card_sets(s, [&](unsigned keep) { return k.cap(keep, keep & s, *flow, out); });
+      const Check& k = wins_out_check_;
+      return k.cap(rivals_.division, rivals_.division & s, *flow_, out) ||
+             clinching::wild_card_sets(
+                 k, rivals_, s, [&](unsigned keep) { return k.cap(keep, keep & s, *flow_, out); });
     };
   }
-  return [this, mates = rivals(g)](unsigned s, Completion* out) {
-    return wins_out_check.cap(mates, mates & s, *flow, out);
+  return [this, mates = rivals_.of_goal(g)](unsigned s, Completion* out) {
+    return wins_out_check_.cap(mates, mates & s, *flow_, out);
   };
 }
 
 TeamStatus::ScenarioTest TeamStatus::miss_test(Goal g) {
   if (g == Goal::kPlayoffBerth) {
     return [this](unsigned s, Completion* out) {
-      const Check& k = loses_out_check;
-      return forced_sets(s, [&](unsigned keep) { return k.push(keep, keep & s, *flow, out); });
+      const Check& k = loses_out_check_;
+      return clinching::forced_sets(
+          k, rivals_, s, [&](unsigned keep) { return k.push(keep, keep & s, *flow_, out); });
     };
   }
-  return [this, mates = rivals(g)](unsigned s, Completion* out) {
+  return [this, mates = rivals_.of_goal(g)](unsigned s, Completion* out) {
     bool found = false;
     for_each_team(mates, [&](int t) {
-      found = found || loses_out_check.push(team_bit(t), team_bit(t) & s, *flow, out);
+      found = found || loses_out_check_.push(team_bit(t), team_bit(t) & s, *flow_, out);
     });
     return found;
   };
@@ -86,17 +83,17 @@ TeamStatus::ScenarioTest TeamStatus::miss_test(Goal g) {
 
 TeamStatus::ProofStep TeamStatus::reach_proof(Goal g) {
   return [this, g] {
-    const Check& k = wins_out_check;
-    const unsigned mates = g == Goal::kPlayoffBerth ? division_mates : rivals(g);
-    if (k.cap(mates, 0, *flow, nullptr)) {
-      Answer a = gray_reach(g, mates);
+    const Check& k = wins_out_check_;
+    const unsigned mates = g == Goal::kPlayoffBerth ? rivals_.division : rivals_.of_goal(g);
+    if (k.cap(mates, 0, *flow_, nullptr)) {
+      Answer a = gray_scenario(g, mates, true);
       if (a.kind == Answer::kWitness) return a;
     }
     if (g == Goal::kPlayoffBerth) {
       Answer holder;
-      wild_card_sets(0, [&](unsigned keep) {
-        holder = k.cap(keep, 0, *flow, nullptr) ? gray_reach(g, keep) : Answer{};
-        return holder.kind == Answer::kWitness || scenario_budget <= 0;
+      clinching::wild_card_sets(k, rivals_, 0, [&](unsigned keep) {
+        holder = k.cap(keep, 0, *flow_, nullptr) ? gray_scenario(g, keep, true) : Answer{};
+        return holder.kind == Answer::kWitness || scenario_budget_ <= 0;
       });
       if (holder.kind == Answer::kWitness) return holder;
     }
@@ -106,17 +103,17 @@ TeamStatus::ProofStep TeamStatus::reach_proof(Goal g) {
 
 TeamStatus::ProofStep TeamStatus::miss_proof(Goal g) {
   return [this, g] {
-    const Check& k = loses_out_check;
+    const Check& k = loses_out_check_;
     Answer holder;
     auto try_pushed = [&](unsigned pushed) {
-      holder = k.push(pushed, 0, *flow, nullptr) ? gray_miss(g, pushed) : Answer{};
-      return holder.kind == Answer::kWitness || scenario_budget <= 0;
+      holder = k.push(pushed, 0, *flow_, nullptr) ? gray_scenario(g, pushed, false) : Answer{};
+      return holder.kind == Answer::kWitness || scenario_budget_ <= 0;
     };
     if (g == Goal::kPlayoffBerth) {
-      forced_sets(0, try_pushed);
+      clinching::forced_sets(k, rivals_, 0, try_pushed);
     } else {
-      for_each_team(rivals(g), [&](int t) {
-        if (holder.kind != Answer::kWitness && scenario_budget > 0) try_pushed(team_bit(t));
+      for_each_team(rivals_.of_goal(g), [&](int t) {
+        if (holder.kind != Answer::kWitness && scenario_budget_ > 0) try_pushed(team_bit(t));
       });
     }
     if (holder.kind == Answer::kWitness) return holder;
@@ -124,27 +121,15 @@ TeamStatus::ProofStep TeamStatus::miss_proof(Goal g) {
   };
 }
 
-Answer TeamStatus::gray_reach(Goal g, unsigned mask) {
-  return gray_scenario(
-      g, mask, true,
-      [this, mask](unsigned s, Completion* out) { return wins_out_check.cap(mask, s, *flow, out); },
-      wins_out_check);
-}
-
-Answer TeamStatus::gray_miss(Goal g, unsigned mask) {
-  return gray_scenario(
-      g, mask, false,
-      [this, mask](unsigned s, Completion* out) {
-        return loses_out_check.push(mask, s, *flow, out);
-      },
-      loses_out_check);
-}
-
-// Greedily puts as many level rivals as the flow allows on the side that
-// decides the goal for X, starting at a rotating rival, and plays the rest of
-// the ties out on concrete completions.
-Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach, const ScenarioTest& test,
-                                 const Check& check) {
+// With the rivals of mask held at or below X (reach) or at or above it
+// (miss), greedily puts as many level rivals as the flow allows on the side
+// that decides the goal for X, starting at a rotating rival, and plays the
+// rest of the ties out on concrete completions.
+Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach) {
+  const Check& check = this->check(reach);
+  const auto test = [&](unsigned strict, Completion* out) {
+    return reach ? check.cap(mask, strict, *flow_, out) : check.push(mask, strict, *flow_, out);
+  };
   const unsigned level = check.level_teams(mask);
   const int n = std::popcount(level);
   const int passes = std::min(std::max(n, 1), 4);
@@ -157,7 +142,7 @@ Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach, const Scenar
     Completion w;
     if (!test(strict, &w)) throw EngineError("A feasible flow became infeasible");
     for (signed char value : {2, 0}) {
-      if (scenario_budget-- <= 0) return {};
+      if (scenario_budget_-- <= 0) return {};
       Answer a = try_scenario(g, filled(w, value), reach);
       if (a.kind == Answer::kWitness) return a;
     }
@@ -167,26 +152,26 @@ Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach, const Scenar
 
 Answer TeamStatus::try_scenario(Goal g, const Completion& completion, bool reach) {
   Answer result;
-  runner->run(completion, kScenarioLimit,
-              [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
-                if (goal_reached(g, team, division, conference, season->seeds) != reach) {
-                  return false;
-                }
-                result = {Answer::kWitness, completion, coin_toss};
-                return true;
-              });
+  runner_->run(completion, kScenarioLimit,
+               [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
+                 if (goal_reached(g, team_, division, conference, season_->seeds) != reach) {
+                   return false;
+                 }
+                 result = {Answer::kWitness, completion, coin_toss};
+                 return true;
+               });
   return result;
 }
 
 void TeamStatus::verify_no(Goal g, bool reach, const Completion& completion) {
   for (signed char value : {2, 0}) {
-    runner->run(filled(completion, value), kSelfCheckLimit,
-                [&](const RankResult& division, const RankResult& conference, bool) {
-                  if (goal_reached(g, team, division, conference, season->seeds) == reach) {
-                    throw EngineError("A clinching proof failed its self-check");
-                  }
-                  return false;
-                });
+    runner_->run(filled(completion, value), kSelfCheckLimit,
+                 [&](const RankResult& division, const RankResult& conference, bool) {
+                   if (goal_reached(g, team_, division, conference, season_->seeds) == reach) {
+                     throw EngineError("A clinching proof failed its self-check");
+                   }
+                   return false;
+                 });
   }
 }
 

@@ -1,13 +1,12 @@
+#include "clinching/wild_card_sets.h"
+
 #include <algorithm>
 #include <bit>
 
-#include "clinching/team_status.h"
 #include "season/team_mask.h"
 
-namespace gridstat {
+namespace gridstat::clinching {
 namespace {
-
-using clinching::Check;
 
 // Per division of X's conference: the rivals that end on the far side of X
 // in any completion (sure) and those that can still end on either side.
@@ -32,11 +31,11 @@ bool for_each_submask(unsigned m, int size, Visit&& visit) {
 // above X. Division k may have c + 1 teams above X (one of them its winner,
 // using c slots); the maybe-teams beyond what the sure-teams leave room for
 // must stay at or below X.
-bool TeamStatus::wild_card_sets(unsigned strict, const std::function<bool(unsigned)>& test) const {
-  const Check& check = wins_out_check;
+bool wild_card_sets(const Check& check, const Rivals& rivals, unsigned strict,
+                    const std::function<bool(unsigned)>& test) {
   Split split;
-  for (int k = 0; k < division_count; ++k) {
-    for_each_team(division_members[k], [&](int t) {
+  for (int k = 0; k < rivals.division_count; ++k) {
+    for_each_team(rivals.members[k], [&](int t) {
       const int most = check.most_below(t, has_team(strict, t));
       if (most < check.low[t]) {
         split.sure[k] |= team_bit(t);
@@ -46,10 +45,10 @@ bool TeamStatus::wild_card_sets(unsigned strict, const std::function<bool(unsign
     });
   }
   auto visit = [&](auto& self, int k, int slots, unsigned keep) -> bool {
-    if (k == division_count) return test(keep);
+    if (k == rivals.division_count) return test(keep);
     const int sure = std::popcount(split.sure[k]);
     const int maybe = std::popcount(split.maybe[k]);
-    const bool last = k == division_count - 1;
+    const bool last = k == rivals.division_count - 1;
     if (!last && slots < 0) return false;
     for (int c = last ? slots : 0; c <= slots; ++c) {
       const int allowed = c + 1;
@@ -63,21 +62,20 @@ bool TeamStatus::wild_card_sets(unsigned strict, const std::function<bool(unsign
     }
     return false;
   };
-  return visit(visit, 0, season->wild_cards - 1, 0u);
+  return visit(visit, 0, rivals.wild_cards - 1, 0u);
 }
 
 // X misses the playoffs when a division rival is at or above it and at least
 // wild_cards teams that are not division winners are too. Division k with a
 // teams at or above X gives a - 1 of them; a foreign division with one such
 // team gives none and forces nobody.
-bool TeamStatus::forced_sets(unsigned strict, const std::function<bool(unsigned)>& test) const {
+bool forced_sets(const Check& check, const Rivals& rivals, unsigned strict,
+                 const std::function<bool(unsigned)>& test) {
   // Alone in its division X wins it, whatever the others do.
-  if (division_mates == 0) return false;
-  const Check& check = loses_out_check;
-  const int own_division = season->league->team_division[team];
+  if (rivals.division == 0) return false;
   Split split;
-  for (int k = 0; k < division_count; ++k) {
-    for_each_team(division_members[k], [&](int t) {
+  for (int k = 0; k < rivals.division_count; ++k) {
+    for_each_team(rivals.members[k], [&](int t) {
       const int need = check.least_above(t, has_team(strict, t));
       if (check.low[t] >= need) {
         split.sure[k] |= team_bit(t);
@@ -87,10 +85,10 @@ bool TeamStatus::forced_sets(unsigned strict, const std::function<bool(unsigned)
     });
   }
   auto visit = [&](auto& self, int k, int need, unsigned keep) -> bool {
-    if (k == division_count) return need == 0 && test(keep);
-    const bool last = k == division_count - 1;
+    if (k == rivals.division_count) return need == 0 && test(keep);
+    const bool last = k == rivals.division_count - 1;
     if (!last && need < 0) return false;
-    const bool own = divisions[k] == own_division;
+    const bool own = rivals.divisions[k] == rivals.own_division;
     const int sure = std::popcount(split.sure[k]);
     const int maybe = std::popcount(split.maybe[k]);
     for (int a = last ? need + 1 : 1; a <= need + 1; ++a) {
@@ -106,7 +104,7 @@ bool TeamStatus::forced_sets(unsigned strict, const std::function<bool(unsigned)
     }
     return false;
   };
-  return visit(visit, 0, season->wild_cards, 0u);
+  return visit(visit, 0, rivals.wild_cards, 0u);
 }
 
-}  // namespace gridstat
+}  // namespace gridstat::clinching

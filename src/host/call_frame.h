@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <new>
 
 namespace gridstat::host {
 
@@ -23,6 +24,11 @@ SEXP call_frame(Body&& body) noexcept {
     result = body();
   } catch (const cpp11::unwind_exception& e) {
     token = e.token;
+  } catch (const std::bad_alloc&) {
+    // The standard message names only the exception.
+    failed = true;
+    std::strncpy(message, "Not enough memory for this call: try fewer seasons at a time",
+                 sizeof message - 1);
   } catch (const std::exception& e) {
     failed = true;
     std::strncpy(message, e.what(), sizeof message - 1);

@@ -5,11 +5,27 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
+
+#include "season/engine_error.h"
 
 namespace gridstat {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// The divisor of the update falls with the winner's rating difference and
+// reaches zero at a winner 2200 points behind, where the update would become
+// infinite and then change sign. A winner more than 2000 points behind is
+// rated as one 2000 behind: an upset moves ratings at most 11 times as far as
+// an even game, and every smaller gap keeps the divisor exactly as it was.
+constexpr double kLowestWinnerDifference = -2000;
+
+// Messages name games and rating rows by their 1-based position, as the
+// host's user counts them.
+[[noreturn]] void fail_at(const char* what, std::size_t i, const char* problem) {
+  throw EngineError(std::string(what) + " " + std::to_string(i + 1) + " " + problem);
+}
 
 double rating(const EloTeams& teams, int row) { return row < 0 ? kNaN : teams.elo[row]; }
 
@@ -26,13 +42,13 @@ double rating_difference(const EloGames& games, std::size_t i, double home, doub
 
 double expected_home_score(double d) { return 1 / (std::pow(10.0, -d / 400) + 1); }
 
-// Every fraction is rounded away from zero, so only an exact 0 is a tie. A
-// margin outside the int range (huge or infinite ratings) is not a result.
-// Within range, truncation moved one step outward off the integers rounds
-// exactly like ceil and floor, without a branch on the sign.
-int drawn_margin(double z, double d, const EloModel& model) {
+// Every fraction is rounded away from zero, so only an exact 0 is a tie.
+// Truncation moved one step outward off the integers rounds exactly like
+// ceil and floor, without a branch on the sign. A margin outside the int
+// range cannot be a result: the ratings of game i are too far apart.
+int drawn_margin(double z, double d, std::size_t i, const EloModel& model) {
   const double x = z * model.margin_sd + d / model.elo_per_point;
-  if (!(std::fabs(x) <= 2147483647.0)) return kNaInteger;
+  if (!(std::fabs(x) <= 2147483647.0)) fail_at("Game", i, "has ratings too far apart to play");
   const int t = static_cast<int>(x);
   return t + (x > t) - (x < t);
 }
@@ -54,13 +70,15 @@ class MarginLogs {
 // the change when the favourite wins and boosts it for an upset. Home wins
 // and losses come in no order a branch could predict, so the sign of the
 // margin picks score and divisor by arithmetic that is exact: a half of 0, 1
-// or 2, and a product negated, which is bit for bit what the away winner's
-// own difference gives.
+// or 2, and a difference negated, which is bit for bit what the away
+// winner's own difference gives.
 double home_shift(int r, double d, double p, const MarginLogs& margin_log, double k) {
   if (r == kNaInteger) return kNaN;
   const int sign = (r > 0) - (r < 0);
   const double score = 0.5 * (sign + 1);
-  const double divisor = sign == 0 ? 1.0 : sign * (0.001 * d) + 2.2;
+  const double winner = sign * d;
+  const double floored = winner < kLowestWinnerDifference ? kLowestWinnerDifference : winner;
+  const double divisor = sign == 0 ? 1.0 : 0.001 * floored + 2.2;
   const int margin = r == 0 ? 1 : std::abs(r);
   const double multiplier = margin_log(margin) * 2.2 / divisor * k;
   return (score - p) * multiplier;
@@ -83,6 +101,19 @@ struct Passes {
 
 bool needs_draw(int result, double d) { return result == kNaInteger && !std::isnan(d); }
 
+// Infinite ratings and adjustments have no place in the model and would
+// leave their games silently unplayed; a NaN rating is a missing one.
+void check_numbers(const EloGames& games, const EloTeams& teams) {
+  for (std::size_t row = 0; row < teams.elo.size(); ++row) {
+    if (std::isinf(teams.elo[row])) fail_at("Rating row", row, "is infinite");
+  }
+  for (std::size_t i = 0; i < games.home_adjust.size(); ++i) {
+    if (!std::isfinite(games.home_adjust[i])) {
+      fail_at("Game", i, "has a home adjustment that is not finite");
+    }
+  }
+}
+
 // Games usually come grouped by season, so a season's rows are found once
 // for each stretch of games of one season. Returns the number of games that
 // need a draw.
@@ -104,6 +135,11 @@ std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloMo
     out.away_elo[i] = std::isnan(away) ? out.missing_rating : away;
     out.home_elo[i] = std::isnan(home) ? out.missing_rating : home;
     passes.gap[i] = rating_difference(games, i, home, away, model);
+    // Finite ratings and adjustments give no difference only when their sum
+    // overflows.
+    if (std::isnan(passes.gap[i]) && !std::isnan(home) && !std::isnan(away)) {
+      fail_at("Game", i, "has ratings too far apart to play");
+    }
     draws += needs_draw(games.result[i], passes.gap[i]);
   }
   return draws;
@@ -116,7 +152,7 @@ void play_games(const EloGames& games, const EloModel model, const EloWeekColumn
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
     const int given = games.result[i];
-    out.result[i] = needs_draw(given, d) ? drawn_margin(draws[next++], d, model) : given;
+    out.result[i] = needs_draw(given, d) ? drawn_margin(draws[next++], d, i, model) : given;
     passes.expected[i] = expected_home_score(d);
   }
 }
@@ -154,6 +190,7 @@ void settle_games(const EloTeams& teams, const double k, const EloWeekColumns& o
 // registers while the passes write their columns.
 void simulate_elo_week(const EloGames& games, const EloTeams& teams, const EloModel& model,
                        RandomSource& random, const EloWeekColumns& out) {
+  check_numbers(games, teams);
   Passes passes(games.season.size());
   const std::size_t count = rate_games(games, teams, model, out, passes);
   const auto draws = std::make_unique_for_overwrite<double[]>(count);

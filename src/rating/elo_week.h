@@ -56,6 +56,9 @@ struct EloWeekColumns {
 // for which update a team keeps when it plays more than once: the one written
 // last, home games after away games. A game that could not be rated writes
 // an update of no change, which still replaces an earlier one.
+// Throws EngineError, naming the row or game, for an infinite rating, a home
+// adjustment that is not finite, and ratings so far apart that the game's
+// difference overflows or its drawn margin leaves the int range.
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random);
 
 // The same week written into `out`, whose columns have one entry per game or

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <utility>
 
 namespace gridstat {
@@ -11,6 +12,8 @@ bool is_team(int id) { return static_cast<unsigned>(id) < static_cast<unsigned>(
 
 void check_lengths(const GamesInput& input) {
   const std::size_t n = input.sim.size();
+  // Rows are counted and indexed with int.
+  if (n > kMaxGames) throw EngineError("Too many games in one call");
   bool same = input.type.size() == n && input.away.size() == n && input.home.size() == n &&
               input.result.size() == n;
   if (input.has_scores) same = same && input.away_score.size() == n && input.home_score.size() == n;
@@ -30,13 +33,32 @@ void check_row(const GamesInput& input, std::size_t i) {
   if (std::isnan(input.result[i])) throw EngineError("Missing game result");
 }
 
+void check_n_sims(int n_sims) {
+  if (n_sims < 0) throw EngineError("Invalid number of seasons");
+}
+
 }  // namespace
+
+void check_season_count(int n_sims, std::size_t game_rows) {
+  check_n_sims(n_sims);
+  if (static_cast<std::size_t>(n_sims) > game_rows + kSeasonsWithoutGames) {
+    throw EngineError("n_sims may exceed the number of games by at most " +
+                      std::to_string(kSeasonsWithoutGames));
+  }
+}
+
+void check_season_sizes(std::span<const int> offsets) {
+  for (std::size_t s = 1; s < offsets.size(); ++s) {
+    if (offsets[s] - offsets[s - 1] > kMaxSeasonGames) {
+      throw EngineError("Too many games in one season");
+    }
+  }
+}
 
 SeasonRows index_games(const GamesInput& input) {
   check_lengths(input);
+  check_n_sims(input.n_sims);
   SeasonRows index;
-  // A negative n_sims makes this size enormous, so the vector raises the
-  // standard length error, as it does for the cursors below.
   const auto n_sims = static_cast<std::size_t>(input.n_sims);
   index.offsets.assign(n_sims + 1, 0);
   const std::size_t n = input.sim.size();
@@ -51,6 +73,7 @@ SeasonRows index_games(const GamesInput& input) {
     index.offsets[s + 1] += index.offsets[s];
     next[s] = index.offsets[s];
   }
+  check_season_sizes(index.offsets);
   if (!in_order) {
     index.rows.resize(n);
     for (std::size_t i = 0; i < n; ++i) index.rows[next[input.sim[i] - 1]++] = static_cast<int>(i);

@@ -90,8 +90,28 @@ struct SeasonRows {
   }
 };
 
+// The most games one call may hold, and one season: every count of a season
+// (half-wins are twice the games) must fit an int.
+inline constexpr std::size_t kMaxGames = 2147483647;
+inline constexpr int kMaxSeasonGames = 1073741823;
+
+// Seasons without games are allowed but answer nothing, while every season
+// costs time and index memory. An entry may be given at most this many
+// seasons more than it has game rows, so that its cost follows the seasons
+// present and not a season number far beyond them.
+inline constexpr int kSeasonsWithoutGames = 1000;
+
+// Throws EngineError unless n_sims is a number of seasons that game_rows
+// rows (of every games input of the call) can justify.
+void check_season_count(int n_sims, std::size_t game_rows);
+
+// Throws EngineError when a season of `offsets` (as in SeasonRows) holds
+// more than kMaxSeasonGames games.
+void check_season_sizes(std::span<const int> offsets);
+
 // Validates every game row and indexes the rows by season with a stable
-// counting sort. Throws EngineError at the first invalid row.
+// counting sort. Throws EngineError at the first invalid row, and for a
+// negative n_sims or more games than a call or a season may hold.
 SeasonRows index_games(const GamesInput& input);
 
 // The same validation, with the games copied out grouped by season.

@@ -23,4 +23,15 @@ void check_league(const League& league) {
   }
 }
 
+bool divisions_within_conferences(const League& league) {
+  std::array<int, kDivisions> conference_of;
+  conference_of.fill(-1);
+  for (int t = 0; t < kTeams; ++t) {
+    int& conference = conference_of[league.team_division[t]];
+    if (conference == -1) conference = league.team_conference[t];
+    if (conference != league.team_conference[t]) return false;
+  }
+  return true;
+}
+
 }  // namespace gridstat

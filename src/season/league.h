@@ -25,4 +25,9 @@ struct League {
 // conferences have their fixed sizes. A division may straddle conferences.
 void check_league(const League& league);
 
+// True when the four teams of every division share one conference, which
+// the conference ranking and the clinching analysis need: they seed each
+// conference's division winners first. Expects a layout check_league accepts.
+bool divisions_within_conferences(const League& league);
+
 }  // namespace gridstat

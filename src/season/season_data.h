@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 
 #include "season/games_input.h"
@@ -30,10 +31,13 @@ struct SeasonData {
   TeamArray<double> conference_net_points{};
   TeamArray<double> points_for{};
   TeamArray<double> points_against{};
-  TeamArray<int> victory_half_wins{};  // strength of victory: half-wins of beaten opponents
-  TeamArray<int> victory_games{};
-  TeamArray<int> schedule_half_wins{};  // strength of schedule: half-wins of all opponents
-  TeamArray<int> schedule_games{};
+  // Strengths of victory and schedule sum the opponents' records once per
+  // game, so they grow with the square of the games a team plays: 64 bits
+  // hold them for every season that group_games accepts.
+  TeamArray<std::int64_t> victory_half_wins{};  // half-wins of beaten opponents
+  TeamArray<std::int64_t> victory_games{};
+  TeamArray<std::int64_t> schedule_half_wins{};  // half-wins of all opponents
+  TeamArray<std::int64_t> schedule_games{};
   TeamArray<int> conference_points_rank{};  // combined points rank; 0 without games
   TeamArray<int> league_points_rank{};
   TeamArray<int> exit{};  // highest playoff round played, 5 for the champion

@@ -13,7 +13,7 @@ namespace {
 // The line's counts that travel; losses and half-wins follow from the
 // others (see complete_line). Team comes first: the other columns may be
 // written relative to each team's first value.
-constexpr std::array<int TeamLine::*, 19> kLineInts{
+constexpr std::array<int TeamLine::*, 15> kLineInts{
     &TeamLine::team,
     &TeamLine::games,
     &TeamLine::true_wins,
@@ -22,10 +22,6 @@ constexpr std::array<int TeamLine::*, 19> kLineInts{
     &TeamLine::division_half_wins,
     &TeamLine::conference_games,
     &TeamLine::conference_half_wins,
-    &TeamLine::victory_half_wins,
-    &TeamLine::victory_games,
-    &TeamLine::schedule_half_wins,
-    &TeamLine::schedule_games,
     &TeamLine::div_rank,
     &TeamLine::div_label,
     &TeamLine::conf_rank,
@@ -34,6 +30,9 @@ constexpr std::array<int TeamLine::*, 19> kLineInts{
     &TeamLine::draft_rank,
     &TeamLine::draft_label,
 };
+constexpr std::array<std::int64_t TeamLine::*, 4> kLineWides{
+    &TeamLine::victory_half_wins, &TeamLine::victory_games, &TeamLine::schedule_half_wins,
+    &TeamLine::schedule_games};
 constexpr std::array<double TeamLine::*, 2> kLineDoubles{&TeamLine::points_for,
                                                          &TeamLine::points_against};
 constexpr std::array<int PlayedGame::*, 5> kPlayoffInts{&PlayedGame::season, &PlayedGame::round,
@@ -55,7 +54,15 @@ bool whole_int(double v) {
 // eight bytes at any value's first byte.
 constexpr std::size_t kPadding = 8;
 
-int bits_for(std::uint64_t spread) { return static_cast<int>(std::bit_width(spread)); }
+// A value is read from the eight bytes at its first byte, so it spans at
+// most 56 bits after the bit it starts at.
+constexpr int kWidest = 56;
+
+int bits_for(std::uint64_t spread) {
+  const int width = static_cast<int>(std::bit_width(spread));
+  if (width > kWidest) throw EngineError("Packed seasons cannot hold so wide a column");
+  return width;
+}
 
 class Writer {
  public:
@@ -162,17 +169,16 @@ class Reader {
   void ints(std::size_t n, Set set, std::span<const int> team = {}) {
     if (word(1) == 0) return bits(n, set);
     if (team.size() != n) throw EngineError("Packed seasons are corrupt");
-    std::array<int, kTeams> base{};
-    bits(kTeams, [&](std::size_t t, int v) { base[t] = v; });
-    bits(n,
-         [&](std::size_t i, int v) { set(i, static_cast<int>(std::int64_t{v} + base[team[i]])); });
+    std::array<std::int64_t, kTeams> base{};
+    bits(kTeams, [&](std::size_t t, std::int64_t v) { base[t] = v; });
+    bits(n, [&](std::size_t i, std::int64_t v) { set(i, v + base[team[i]]); });
   }
 
   template <class Set>
   void doubles(std::size_t n, Set set, std::span<const int> team) {
     if (word(1) == 0) {
       ints(
-          n, [&](std::size_t i, int v) { set(i, static_cast<double>(v)); }, team);
+          n, [&](std::size_t i, std::int64_t v) { set(i, static_cast<double>(v)); }, team);
     } else {
       for (std::size_t i = 0; i < n; ++i) set(i, std::bit_cast<double>(word(8)));
     }
@@ -185,13 +191,13 @@ class Reader {
   void bits(std::size_t n, Set set) {
     const std::int64_t low = number();
     const int width = static_cast<int>(word(1));
-    if (width > 32) throw EngineError("Packed seasons are corrupt");
+    if (width > kWidest) throw EngineError("Packed seasons are corrupt");
     const unsigned char* in = take((n * width + 7) / 8 + kPadding);
     const std::uint64_t mask = (std::uint64_t{1} << width) - 1;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t bit = i * width;
       const std::uint64_t window = load(in + bit / 8);
-      set(i, static_cast<int>(low + static_cast<std::int64_t>((window >> (bit % 8)) & mask)));
+      set(i, low + static_cast<std::int64_t>((window >> (bit % 8)) & mask));
     }
   }
 
@@ -237,6 +243,10 @@ void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes) {
     out.ints(
         lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
   }
+  for (const auto field : kLineWides) {
+    out.ints(
+        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
+  }
   for (const auto field : kLineDoubles) {
     out.doubles(
         lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
@@ -264,22 +274,30 @@ std::size_t unpack_piece(std::span<const unsigned char> bytes, SeasonPiece& piec
   piece.playoffs.resize(block.count());
   const std::size_t lines = piece.lines.size();
   std::vector<int> team(lines);
-  block.ints(lines, [&](std::size_t i, int v) {
-    if (static_cast<unsigned>(v) >= kTeams) throw EngineError("Packed seasons are corrupt");
-    team[i] = piece.lines[i].team = v;
+  block.ints(lines, [&](std::size_t i, std::int64_t v) {
+    if (v < 0 || v >= kTeams) throw EngineError("Packed seasons are corrupt");
+    team[i] = piece.lines[i].team = static_cast<int>(v);
   });
   for (const auto field : std::span(kLineInts).subspan(1)) {
     block.ints(
-        lines, [&](std::size_t i, int v) { piece.lines[i].*field = v; }, team);
+        lines, [&](std::size_t i, std::int64_t v) { piece.lines[i].*field = static_cast<int>(v); },
+        team);
+  }
+  for (const auto field : kLineWides) {
+    block.ints(
+        lines, [&](std::size_t i, std::int64_t v) { piece.lines[i].*field = v; }, team);
   }
   for (const auto field : kLineDoubles) {
     block.doubles(
         lines, [&](std::size_t i, double v) { piece.lines[i].*field = v; }, team);
   }
   for (TeamLine& line : piece.lines) complete_line(line);
-  block.ints(piece.results.size(), [&](std::size_t i, int v) { piece.results[i] = v; });
+  block.ints(piece.results.size(),
+             [&](std::size_t i, std::int64_t v) { piece.results[i] = static_cast<int>(v); });
   for (const auto field : kPlayoffInts) {
-    block.ints(piece.playoffs.size(), [&](std::size_t i, int v) { piece.playoffs[i].*field = v; });
+    block.ints(piece.playoffs.size(), [&](std::size_t i, std::int64_t v) {
+      piece.playoffs[i].*field = static_cast<int>(v);
+    });
   }
   if (block.used() != static_cast<std::size_t>(length)) {
     throw EngineError("Packed seasons are corrupt");

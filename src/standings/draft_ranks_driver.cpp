@@ -2,14 +2,26 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "season/season_data.h"
 #include "standings/rank_draft.h"
+#include "standings/tie_procedure.h"
 
 namespace gridstat {
 namespace {
 
 constexpr int kInterruptEvery = 1000;
+constexpr int kNaExit = std::numeric_limits<int>::min();
+
+// A rank is missing or one of the places of its group.
+void check_rank_range(int rank, int places, const char* message) {
+  if (rank != kMissing && (rank < 1 || rank > places)) throw EngineError(message);
+}
+
+// Exit rounds run from 0 (no playoffs) to 5 (champion); the host's NA, the
+// smallest int, takes part as an exit before every round.
+bool is_exit(int exit) { return (exit >= 0 && exit <= 5) || exit == kNaExit; }
 
 void check_rows(const TeamRanksInput& teams, int n_sims) {
   const std::size_t n = teams.sim.size();
@@ -22,6 +34,9 @@ void check_rows(const TeamRanksInput& teams, int n_sims) {
     if (static_cast<unsigned>(teams.team[i]) >= static_cast<unsigned>(kTeams)) {
       throw EngineError("Invalid team id");
     }
+    check_rank_range(teams.div_rank[i], kTeamsPerDivision, "Invalid division rank");
+    check_rank_range(teams.conf_rank[i], kTeamsPerConference, "Invalid conference rank");
+    if (!is_exit(teams.exit[i])) throw EngineError("Invalid playoff exit");
   }
 }
 
@@ -50,9 +65,11 @@ DraftRanks compute_draft_ranks(const GamesInput& games, const League& league,
                                const TeamRanksInput& teams, int depth, RandomSource& random,
                                const std::function<void()>& check_interrupt) {
   check_league(league);
+  check_season_count(games.n_sims, games.sim.size());
   // Seasons are read in place, one at a time: a copy of every game at once
   // would cost more than ranking them.
   const SeasonRows index = index_games(games);
+  check_depth(depth);
   check_rows(teams, games.n_sims);
   const RowsBySeason rows = rows_by_season(teams.sim, games.n_sims);
   DraftRanks out{std::vector<int>(teams.sim.size(), kMissing),

@@ -28,7 +28,9 @@ struct DraftRanks {
 
 // The draft order of every season whose teams have all played, from the
 // given ranks and exits, answered row by row in input order. A complete
-// season needs a row with both ranks for each of its teams.
+// season needs a row with both ranks for each of its teams. Ranks outside
+// 1..4 and 1..16, exits outside 0..5 (the host's NA aside) and depths
+// outside 0..3 throw EngineError.
 // check_interrupt runs every 1000 seasons.
 DraftRanks compute_draft_ranks(const GamesInput& games, const League& league,
                                const TeamRanksInput& teams, int depth, RandomSource& random,

@@ -86,7 +86,10 @@ struct StandingsOutput {
 // Records, ranks and labels of every team of every season, ranked as far as
 // options.ranking asks; a season in which some team has no game is not
 // ranked. Rows come season by season, ordered by division and division rank
-// (team id when unranked). check_interrupt runs every 1000 seasons.
+// (team id when unranked). check_interrupt runs every 1000 seasons. A ranking
+// level or depth outside 0..3, seeds outside 0..16, statuses other than 0
+// and 1, and conference ranks asked of a league whose divisions straddle the
+// conferences throw EngineError.
 void write_standings(const GamesInput& games, const League& league, const StandingsOptions& options,
                      RandomSource& random, const std::function<void()>& check_interrupt,
                      const StandingsOutput& output);

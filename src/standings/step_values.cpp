@@ -117,9 +117,7 @@ bool step_values(const SeasonData& s, const TeamSet& group, Step step, TieProced
       return true;
     case Step::kCommonGames: {
       const unsigned common = common_opponents(s, group);
-      if (procedure != TieProcedure::kDivision && team_count(common) < kMinCommonOpponents) {
-        return false;
-      }
+      if (!compares_common_games(procedure, team_count(common))) return false;
       common_games(s, group, common, values);
       return true;
     }

@@ -15,6 +15,12 @@ namespace gridstat {
 // number counts.
 inline constexpr int kMinCommonOpponents = 4;
 
+// Whether the procedure compares common games for a group with `opponents`
+// common opponents.
+constexpr bool compares_common_games(TieProcedure procedure, int opponents) {
+  return procedure == TieProcedure::kDivision || opponents >= kMinCommonOpponents;
+}
+
 // Net points as a step compares them: rounded half away from zero. A NaN or
 // infinite score passes validation, so a total may be non-finite or beyond
 // the int range; such totals get fixed places instead of an undefined

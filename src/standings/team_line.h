@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "season/league.h"
 #include "season/season_data.h"
@@ -25,10 +26,10 @@ struct TeamLine {
   int division_half_wins = 0;
   int conference_games = 0;
   int conference_half_wins = 0;
-  int victory_half_wins = 0;
-  int victory_games = 0;
-  int schedule_half_wins = 0;
-  int schedule_games = 0;
+  std::int64_t victory_half_wins = 0;
+  std::int64_t victory_games = 0;
+  std::int64_t schedule_half_wins = 0;
+  std::int64_t schedule_games = 0;
   int div_rank = kMissing;
   int div_label = kMissing;
   int conf_rank = kMissing;
@@ -56,9 +57,11 @@ TeamSet table_order(const SeasonData& season, const League& league,
 // Team t's line; a conference rank after place seed_limit is left out.
 TeamLine team_line(const SeasonData& season, int t, const SeasonRanks& ranks, int seed_limit);
 
-// Half-wins over twice the games, 0 without games: the percentages of a row.
-inline double percentage(int half_wins, int games) {
-  return games > 0 ? half_wins * 0.5 / games : 0.0;
+// Half-wins over twice the games, 0 without games: the percentages of a
+// row. Counts of records fit an int, strengths of victory and schedule need
+// 64 bits; both convert to double exactly below 2^53.
+inline double percentage(std::int64_t half_wins, std::int64_t games) {
+  return games > 0 ? static_cast<double>(half_wins) * 0.5 / static_cast<double>(games) : 0.0;
 }
 
 // The row of season `sim` that a line stands for.

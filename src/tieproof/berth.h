@@ -21,4 +21,10 @@ struct Berth {
   }
 };
 
+// The outcome code of what a berth search has seen.
+inline int outcome_of(const Berth& berth) {
+  if (berth.reach) return berth.miss ? kEither : kAlways;
+  return berth.miss ? kNever : kNoCase;
+}
+
 }  // namespace gridstat

@@ -58,7 +58,7 @@ void TieProof::division_titles(unsigned divisions, unsigned group, int places, B
 // Each division's tied teams are first reduced to the one the division
 // procedure picks; the wild-card procedure then picks among the survivors,
 // and every place taken restarts the process without the team placed.
-TieProof::Berth TieProof::wild_card_picks(unsigned group, int places) {
+Berth TieProof::wild_card_picks(unsigned group, int places) {
   if (places < 1) return {false, true};
   const std::uint64_t key = (static_cast<std::uint64_t>(places) << 32) | group;
   if (const auto found = wild_card_cache_.find(key); found != wild_card_cache_.end()) {
@@ -114,8 +114,7 @@ int TieProof::first_seed_outcome(unsigned above, unsigned tied) {
     const bool paths_used = context_set_ && carry_ && first_seed_paths(representatives, tied, b);
     if (!paths_used) first_seed_picks(representatives, tied, team_bit(team_), b);
   }
-  if (b.reach) return b.miss ? kEither : kAlways;
-  return b.miss ? kNever : kNoCase;
+  return outcome_of(b);
 }
 
 void TieProof::first_seed_picks(unsigned divisions, unsigned group, unsigned chosen, Berth& b) {

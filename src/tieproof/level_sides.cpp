@@ -114,7 +114,7 @@ bool TieProof::wins_division_when_level(int team, unsigned level) {
   });
 }
 
-std::vector<unsigned> TieProof::representative_sets(unsigned teams) const {
+std::vector<unsigned> ProofRecords::representative_sets(unsigned teams) const {
   teams &= ~division_mates_[team_];
   std::vector<unsigned> sets{0};
   for (int division = 0; division < kDivisions; ++division) {

@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "season/team_mask.h"
-#include "tieproof/tie_proof.h"
+#include "tieproof/proof_steps.h"
 
 namespace gridstat {
 namespace {
@@ -25,7 +25,7 @@ bool is_strength_step(Step step) {
 
 }  // namespace
 
-std::uint16_t TieProof::leads(const StepRanges& r, int i, int j) const {
+std::uint16_t ProofSteps::leads(const StepRanges& r, int i, int j) const {
   const ValueRange& a = r.ranges[i];
   const ValueRange& b = r.ranges[j];
   const bool i_above = compare_fractions(a.low_num, a.low_den, b.high_num, b.high_den) > 0;
@@ -40,7 +40,7 @@ std::uint16_t TieProof::leads(const StepRanges& r, int i, int j) const {
   return static_cast<std::uint16_t>(low | (high << 8));
 }
 
-LowestDifferences TieProof::lowest_differences(const StepRanges& r, int i, int j) const {
+LowestDifferences ProofSteps::lowest_differences(const StepRanges& r, int i, int j) const {
   LowestDifferences d;
   const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
   if (open_count_[i] + open_count_[j] > 4) {
@@ -100,9 +100,9 @@ void apply_result(OwnResults& own, int i, int j, const OpenPair& game, int half_
 
 }  // namespace
 
-void TieProof::enumerate_own_games(const StepRanges& r, int i, int j,
-                                   std::span<const OpenPair> games, std::size_t next,
-                                   OwnResults& own, LowestDifferences& d, bool& accepted) const {
+void ProofSteps::enumerate_own_games(const StepRanges& r, int i, int j,
+                                     std::span<const OpenPair> games, std::size_t next,
+                                     OwnResults& own, LowestDifferences& d, bool& accepted) const {
   if (next == games.size()) {
     score_own_results(r, i, j, own, d, accepted);
     return;
@@ -124,12 +124,15 @@ void TieProof::enumerate_own_games(const StepRanges& r, int i, int j,
   }
 }
 
-void TieProof::score_own_results(const StepRanges& r, int i, int j, const OwnResults& own,
-                                 LowestDifferences& d, bool& accepted) const {
+void ProofSteps::score_own_results(const StepRanges& r, int i, int j, const OwnResults& own,
+                                   LowestDifferences& d, bool& accepted) const {
   if (!equal_before(r.earlier, r.group, i, j, own)) return;
   if (r.has_bounds) {
-    for (const auto& [t, vs] :
+    for (const auto& side :
          {std::pair{i, &own.first_half_wins_vs}, std::pair{j, &own.second_half_wins_vs}}) {
+      // Named copies: clang 14 cannot capture structured bindings.
+      const int t = side.first;
+      const auto* vs = side.second;
       bool inside = true;
       for_each_team(open_opponents_[t], [&](int c) {
         const int taken = (*vs)[c] - half_wins_vs_[t][c];
@@ -166,8 +169,8 @@ void TieProof::score_own_results(const StepRanges& r, int i, int j, const OwnRes
   d.second_ahead = std::min(d.second_ahead, second);
 }
 
-Fraction TieProof::value(Step step, int team, const TeamArray<int>& half_wins_vs, unsigned group,
-                         unsigned common) const {
+Fraction ProofSteps::value(Step step, int team, const TeamArray<int>& half_wins_vs, unsigned group,
+                           unsigned common) const {
   if (step == Step::kHeadToHeadSweep) {
     const unsigned others = group & ~team_bit(team);
     if (!plays_all(team, others)) return {1, 1};
@@ -192,8 +195,8 @@ Fraction TieProof::value(Step step, int team, const TeamArray<int>& half_wins_vs
   return {h, 2 * g};
 }
 
-bool TieProof::equal_before(const EarlierSteps& e, unsigned group, int i, int j,
-                            const OwnResults& own) const {
+bool ProofSteps::equal_before(const EarlierSteps& e, unsigned group, int i, int j,
+                              const OwnResults& own) const {
   for (std::size_t k = 0; k < e.count; ++k) {
     const EarlierStep& s = e.entries[k];
     const Fraction vj = value(s.step, j, own.second_half_wins_vs, group, s.common);
@@ -207,10 +210,11 @@ bool TieProof::equal_before(const EarlierSteps& e, unsigned group, int i, int j,
 // where strength(x) weighs every team's final half-wins by x. Pinned teams
 // stand at their tie level; every other open game is split the way that
 // makes the number smallest, within the pair bounds when given.
-std::int64_t TieProof::linear_strength_difference(const TeamArray<int>& a, const TeamArray<int>& b,
-                                                  const TeamArray<int>& base, unsigned pinned,
-                                                  unsigned excluded,
-                                                  const PairBounds* bounds) const {
+std::int64_t ProofSteps::linear_strength_difference(const TeamArray<int>& a,
+                                                    const TeamArray<int>& b,
+                                                    const TeamArray<int>& base, unsigned pinned,
+                                                    unsigned excluded,
+                                                    const PairBounds* bounds) const {
   std::int64_t sa = 0;
   std::int64_t sb = 0;
   for (int c = 0; c < kTeams; ++c) {
@@ -246,7 +250,7 @@ std::int64_t TieProof::linear_strength_difference(const TeamArray<int>& a, const
 // Over the group the half-wins of games among its members add up to their
 // games; if every other member, capped at the team's best percentage, cannot
 // make up that total, someone is strictly ahead of the team.
-bool TieProof::beaten_head_to_head(int team, unsigned group, const PairBounds* bounds) const {
+bool ProofSteps::beaten_head_to_head(int team, unsigned group, const PairBounds* bounds) const {
   const HalfWins h = half_wins_range(team, group & ~team_bit(team), group, bounds);
   if (h.games == 0 || h.empty()) return false;
   const std::int64_t best = h.high;

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "season/team_mask.h"
-#include "tieproof/tie_proof.h"
+#include "tieproof/tie_picks.h"
 
 namespace gridstat {
 namespace {
@@ -24,7 +24,26 @@ bool closed(unsigned kept, const TeamArray<unsigned>& ahead_of) {
 
 }  // namespace
 
-unsigned TieProof::possible_picks(unsigned group, Procedure procedure) {
+void TiePicks::set_context(unsigned above, unsigned tied, unsigned below) {
+  if (ProofBounds::set_context(above, tied, below)) clear_caches();
+}
+
+void TiePicks::carry_facts(bool carry, bool joint) {
+  if (set_switches(carry, joint)) clear_caches();
+}
+
+void TiePicks::clear_caches() {
+  for (auto& cache : picks_cache_) cache.clear();
+  for (auto& cache : side_cache_) cache.clear();
+  wild_card_cache_.clear();
+}
+
+std::size_t TiePicks::cached_answers() const {
+  return picks_cache_[0].size() + picks_cache_[1].size() + side_cache_[0].size() +
+         side_cache_[1].size() + wild_card_cache_.size();
+}
+
+unsigned TiePicks::possible_picks(unsigned group, Procedure procedure) {
   if (team_count(group) <= 1) return group;
   auto& cache = picks_cache_[static_cast<int>(procedure)];
   if (const auto found = cache.find(group); found != cache.end()) return found->second;
@@ -37,7 +56,7 @@ unsigned TieProof::possible_picks(unsigned group, Procedure procedure) {
 // members with the best value stay, and a strict sub-group restarts the
 // procedure. With value ranges in place of values, every sub-group that can
 // come out on top is followed.
-unsigned TieProof::possible_picks(unsigned group, Procedure procedure,
+unsigned TiePicks::possible_picks(unsigned group, Procedure procedure,
                                   const std::vector<Fact>& facts, std::vector<PickPath>* paths) {
   if (team_count(group) <= 1) return single_pick(group, facts, paths);
   unsigned picks = 0;
@@ -99,7 +118,7 @@ unsigned TieProof::possible_picks(unsigned group, Procedure procedure,
   return picks | group;
 }
 
-unsigned TieProof::single_pick(unsigned group, const std::vector<Fact>& facts,
+unsigned TiePicks::single_pick(unsigned group, const std::vector<Fact>& facts,
                                std::vector<PickPath>* paths) const {
   if (!facts.empty()) {
     Passage passage;
@@ -112,7 +131,7 @@ unsigned TieProof::single_pick(unsigned group, const std::vector<Fact>& facts,
   return group;
 }
 
-unsigned TieProof::reduced_picks(const StepRanges& r, unsigned kept, const std::vector<Fact>& facts,
+unsigned TiePicks::reduced_picks(const StepRanges& r, unsigned kept, const std::vector<Fact>& facts,
                                  std::vector<PickPath>* paths) {
   unsigned picks = 0;
   if (r.has_bounds && (carry_ || paths != nullptr)) {
@@ -132,7 +151,7 @@ namespace {
 // A record step left `kept` on top: every kept member ends strictly above
 // every eliminated one, and the kept members level with each other.
 bool narrow_to_winners(unsigned kept, unsigned out_of, TeamArray<HalfWins>& h) {
-  if (!TieProof::equal_records(kept, h)) return false;
+  if (!equal_records(kept, h)) return false;
   Fraction top{0, 1};
   bool first = true;
   for_each_team(kept, [&](int t) {
@@ -175,7 +194,7 @@ bool narrow_to_winners(unsigned kept, unsigned out_of, TeamArray<HalfWins>& h) {
 }  // namespace
 
 // The conditions under which the step left exactly `kept` on top.
-bool TieProof::reduction_facts(const StepRanges& r, unsigned kept, std::vector<Fact>& out) const {
+bool ProofSteps::reduction_facts(const StepRanges& r, unsigned kept, std::vector<Fact>& out) const {
   out.insert(out.end(), r.facts.begin(), r.facts.end());
   if (!is_record_step(r.step)) return true;
   TeamArray<unsigned> sets{};
@@ -211,8 +230,8 @@ bool TieProof::reduction_facts(const StepRanges& r, unsigned kept, std::vector<F
   return true;
 }
 
-std::vector<std::vector<Fact>> TieProof::reduction_cases(const StepRanges& r, unsigned kept,
-                                                         const std::vector<Fact>& facts) const {
+std::vector<std::vector<Fact>> ProofSteps::reduction_cases(const StepRanges& r, unsigned kept,
+                                                           const std::vector<Fact>& facts) const {
   std::vector<std::vector<Fact>> cases;
   if (joint_checks_ && is_record_step(r.step) && r.step != Step::kHeadToHeadSweep) {
     TeamArray<unsigned> sets{};
@@ -263,14 +282,6 @@ std::vector<std::vector<Fact>> TieProof::reduction_cases(const StepRanges& r, un
   std::vector<Fact> c = facts;
   if (reduction_facts(r, kept, c)) cases.push_back(std::move(c));
   return cases;
-}
-
-bool TieProof::wins(unsigned group, Procedure procedure) {
-  return possible_picks(group, procedure) == team_bit(team_);
-}
-
-bool TieProof::loses(unsigned group, Procedure procedure) {
-  return !has_team(possible_picks(group, procedure), team_);
 }
 
 }  // namespace gridstat

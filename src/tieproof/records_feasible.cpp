@@ -2,7 +2,7 @@
 
 #include "season/engine_error.h"
 #include "season/team_mask.h"
-#include "tieproof/tie_proof.h"
+#include "tieproof/proof_bounds.h"
 
 namespace gridstat {
 namespace {
@@ -55,8 +55,8 @@ std::vector<int> select_records(std::span<RecordBound> records, bool second_pass
 // half-wins, each side's share flows into the smallest selected record of
 // its team that covers the opponent, and records flow into their parents up
 // to the team's total.
-bool TieProof::records_feasible(const PairBounds& b, std::span<RecordBound> records,
-                                bool second_pass) const {
+bool ProofBounds::records_feasible(const PairBounds& b, std::span<RecordBound> records,
+                                   bool second_pass) const {
   const std::vector<int> chosen = select_records(records, second_pass);
   const int pairs = static_cast<int>(open_pairs_.size());
   const int first_record = kFirstPair + pairs;
@@ -116,8 +116,8 @@ bool TieProof::records_feasible(const PairBounds& b, std::span<RecordBound> reco
   return flow_.run(kSource, kSink) == demand;
 }
 
-bool TieProof::jointly_feasible(const PairBounds& b, std::span<const Fact> first,
-                                std::span<const Fact> second) const {
+bool ProofBounds::jointly_feasible(const PairBounds& b, std::span<const Fact> first,
+                                   std::span<const Fact> second) const {
   std::vector<RecordBound> records;
   for (int i = 0; i < kTeams; ++i) {
     if (open_opponents_[i] != 0) {

@@ -1,13 +1,45 @@
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <ranges>
 
 #include "season/engine_error.h"
 #include "season/team_mask.h"
-#include "tieproof/tie_proof.h"
+#include "standings/step_values.h"
+#include "tieproof/proof_bounds.h"
+#include "tieproof/proof_steps.h"
 
 namespace gridstat {
+namespace {
 
-unsigned TieProof::tighten(PairBounds& b, int i, unsigned opponents, int lo, int hi) const {
+// The steps the proofs reason about: those a procedure applies at depth 2,
+// its record and strength steps.
+constexpr int kProofDepth = 2;
+
+constexpr bool proved(ProcedureStep entry) { return entry.depth <= kProofDepth; }
+
+template <TieProcedure procedure>
+constexpr auto proof_steps() {
+  constexpr std::span<const ProcedureStep> all = procedure_steps(procedure);
+  std::array<Step, std::ranges::count_if(all, proved)> steps{};
+  auto next = steps.begin();
+  for (const ProcedureStep& entry : all) {
+    if (proved(entry)) *next++ = entry.step;
+  }
+  return steps;
+}
+
+constexpr auto kDivisionSteps = proof_steps<TieProcedure::kDivision>();
+constexpr auto kWildCardSteps = proof_steps<TieProcedure::kWildCard>();
+
+}  // namespace
+
+std::span<const Step> ProofSteps::steps(Procedure procedure) {
+  if (procedure == Procedure::kDivision) return kDivisionSteps;
+  return kWildCardSteps;
+}
+
+unsigned ProofBounds::tighten(PairBounds& b, int i, unsigned opponents, int lo, int hi) const {
   if (!b.feasible) return 0;
   const unsigned set = opponents & open_opponents_[i];
   if (set == 0) {
@@ -46,7 +78,7 @@ unsigned TieProof::tighten(PairBounds& b, int i, unsigned opponents, int lo, int
   return changed;
 }
 
-unsigned TieProof::propagate(PairBounds& b, unsigned teams) const {
+unsigned ProofBounds::propagate(PairBounds& b, unsigned teams) const {
   unsigned result = 0;
   while (teams != 0 && b.feasible) {
     const int i = lowest_team(teams);
@@ -59,7 +91,7 @@ unsigned TieProof::propagate(PairBounds& b, unsigned teams) const {
   return result;
 }
 
-TieProof::HalfWins TieProof::bounded_half_wins(const PairBounds& b, int i, unsigned set) const {
+HalfWins ProofBounds::bounded_half_wins(const PairBounds& b, int i, unsigned set) const {
   HalfWins h;
   for_each_team(set, [&](int j) {
     h.games += meetings_[i][j];
@@ -88,15 +120,15 @@ TieProof::HalfWins TieProof::bounded_half_wins(const PairBounds& b, int i, unsig
   return h;
 }
 
-TieProof::HalfWins TieProof::half_wins_range(int team, unsigned set, unsigned pinned,
-                                             const PairBounds* b) const {
+HalfWins ProofBounds::half_wins_range(int team, unsigned set, unsigned pinned,
+                                      const PairBounds* b) const {
   return b != nullptr ? bounded_half_wins(*b, team, set) : pinned_half_wins(team, set, pinned);
 }
 
 // Without pair bounds: the team is held at its tie level, the pinned teams
 // at theirs, everybody else within its context bounds. What a rival c must
 // or may take from its games against the team follows from c's own need.
-TieProof::HalfWins TieProof::pinned_half_wins(int i, unsigned set, unsigned pinned) const {
+HalfWins ProofBounds::pinned_half_wins(int i, unsigned set, unsigned pinned) const {
   HalfWins h;
   int open_in = 0;
   for_each_team(set, [&](int c) {
@@ -128,7 +160,7 @@ TieProof::HalfWins TieProof::pinned_half_wins(int i, unsigned set, unsigned pinn
   return h;
 }
 
-bool TieProof::equal_records(unsigned group, TeamArray<HalfWins>& r) {
+bool equal_records(unsigned group, TeamArray<HalfWins>& r) {
   bool ok = true;
   bool first = true;
   Fraction lowest{0, 1};
@@ -161,7 +193,7 @@ bool TieProof::equal_records(unsigned group, TeamArray<HalfWins>& r) {
   return ok;
 }
 
-bool TieProof::at_half(unsigned group, TeamArray<HalfWins>& r) {
+bool at_half(unsigned group, TeamArray<HalfWins>& r) {
   bool ok = true;
   for_each_team(group, [&](int t) {
     r[t].low = std::max(r[t].low, r[t].games);
@@ -171,7 +203,7 @@ bool TieProof::at_half(unsigned group, TeamArray<HalfWins>& r) {
   return ok;
 }
 
-bool TieProof::level_records(Step step, unsigned group, TeamArray<HalfWins>& r) const {
+bool ProofSteps::level_records(Step step, unsigned group, TeamArray<HalfWins>& r) const {
   if (step == Step::kHeadToHead) {
     // Half-wins of games among the group add up to its games, so members
     // level among themselves all stand at exactly one half.
@@ -190,8 +222,8 @@ bool TieProof::level_records(Step step, unsigned group, TeamArray<HalfWins>& r) 
   return ok;
 }
 
-void TieProof::settle(Passage& p, unsigned group, std::span<const Fact> facts,
-                      unsigned changed) const {
+void ProofSteps::settle(Passage& p, unsigned group, std::span<const Fact> facts,
+                        unsigned changed) const {
   if (changed == 0) return;
   while (p.bounds.feasible) {
     unsigned c = 0;
@@ -227,8 +259,8 @@ void TieProof::settle(Passage& p, unsigned group, std::span<const Fact> facts,
   }
 }
 
-TieProof::StepRanges TieProof::ranges(Step step, unsigned group, Procedure procedure, Passage& p,
-                                      std::span<const Fact> facts) const {
+StepRanges ProofSteps::ranges(Step step, unsigned group, Procedure procedure, Passage& p,
+                              std::span<const Fact> facts) const {
   StepRanges result;
   result.step = step;
   result.group = group;
@@ -262,7 +294,7 @@ TieProof::StepRanges TieProof::ranges(Step step, unsigned group, Procedure proce
   if (step == Step::kCommonGames) {
     common = common_opponents(group);
     result.common = common;
-    if (procedure == Procedure::kWildCard && team_count(common) <= 3) {
+    if (!compares_common_games(procedure, team_count(common))) {
       result.applies = false;
       return result;
     }
@@ -305,14 +337,15 @@ TieProof::StepRanges TieProof::ranges(Step step, unsigned group, Procedure proce
   return result;
 }
 
-ValueRange TieProof::pct_range(int team, unsigned set, unsigned pinned, const PairBounds* b) const {
+ValueRange ProofSteps::pct_range(int team, unsigned set, unsigned pinned,
+                                 const PairBounds* b) const {
   const HalfWins h = half_wins_range(team, set, pinned, b);
   if (h.empty()) return kEmptyRange;
   if (h.games == 0) return {};
   return {h.low, 2 * h.games, h.high, 2 * h.games};
 }
 
-ValueRange TieProof::sweep_range(int team, unsigned group, const PairBounds* b) const {
+ValueRange ProofSteps::sweep_range(int team, unsigned group, const PairBounds* b) const {
   const unsigned others = group & ~team_bit(team);
   if (!plays_all(team, others)) return {1, 1, 1, 1};
   if (b != nullptr) {
@@ -337,7 +370,7 @@ ValueRange TieProof::sweep_range(int team, unsigned group, const PairBounds* b) 
   return {v, 1, v, 1};
 }
 
-ValueRange TieProof::sos_range(int team, unsigned pinned) const {
+ValueRange ProofSteps::sos_range(int team, unsigned pinned) const {
   int games = 0;
   int low = 0;
   int high = 0;
@@ -352,7 +385,7 @@ ValueRange TieProof::sos_range(int team, unsigned pinned) const {
   return {low, 2 * games, high, 2 * games};
 }
 
-ValueRange TieProof::sov_range(int team, unsigned pinned) const {
+ValueRange ProofSteps::sov_range(int team, unsigned pinned) const {
   // Whom a team with open games beats is still open.
   if (open_count_[team] >= 1) return {0, 1, 1, 1};
   int games = 0;

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "standings/step.h"
+#include "standings/tie_procedure.h"
 #include "tieproof/passage.h"
-#include "tieproof/procedure.h"
 
 namespace gridstat {
 
@@ -27,12 +27,18 @@ struct StepRanges {
   bool applies = true;  // false: common games without enough common opponents
   Step step = Step::kHeadToHead;
   unsigned group = 0;
-  ProofProcedure procedure = ProofProcedure::kDivision;
+  TieProcedure procedure = TieProcedure::kDivision;
   unsigned common = 0;
   EarlierSteps earlier;
   PairBounds bounds;  // valid when has_bounds
   bool has_bounds = false;
   std::vector<Fact> facts;  // the earlier steps' constraints
 };
+
+// Narrows the half-wins ranges of the group's members to those in which all
+// stand at one common percentage; false when none is left.
+bool equal_records(unsigned group, TeamArray<HalfWins>& r);
+// Narrows them to exactly half of each member's games; false when one cannot.
+bool at_half(unsigned group, TeamArray<HalfWins>& r);
 
 }  // namespace gridstat

@@ -34,7 +34,7 @@ chained_seasons <- function(schedule, league, ratings, n_sims, seeds = 7, depth 
                                away = layout$team[games$away + 1L],
                                home = layout$team[games$home + 1L], result = games$result)
   }
-  result
+  internal("new_simulation")(result, n_sims, schedule)
 }
 
 bind_columns <- function(parts) {

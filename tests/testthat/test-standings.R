@@ -198,7 +198,7 @@ test_that("every validation message reaches R and leaves no result", {
     list(season_input(fixture_games(1L, 0L, 1L, 3, type = 5L)), "Invalid game type"),
     list(season_input(fixture_games(1L, 0L, 1L, NA)), "Missing game result"),
     list(season_input(fixture_games(1L, 0L, 1L, NaN)), "Missing game result"),
-    list(season_input(one[0, ], n_sims = -2L), "cannot create std::vector larger than max_size()")
+    list(season_input(one[0, ], n_sims = -2L), "Invalid number of seasons")
   )
   for (case in cases) {
     set.seed(7)

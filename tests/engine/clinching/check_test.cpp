@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
 
@@ -13,12 +12,7 @@ using clinching::Check;
 using clinching::kFree;
 using testing::final_half_wins;
 using testing::game;
-
-constexpr unsigned bits(std::initializer_list<int> teams) {
-  unsigned mask = 0;
-  for (int t : teams) mask |= team_bit(t);
-  return mask;
-}
+using testing::teams;
 
 // Division 0 (teams 0-3) with two games played by each of teams 1 and 2.
 //   team 0: 1-0 played, 1 open game  -> 2 games
@@ -43,7 +37,7 @@ TEST(Check, LosesOutBoundsAndThresholds) {
   EXPECT_EQ(check.high[3], 6);
   EXPECT_EQ(check.threshold(1).value, 5);
   EXPECT_TRUE(check.threshold(1).exact);
-  EXPECT_EQ(check.level_teams(bits({1, 2, 3, 5})), bits({1, 2}));
+  EXPECT_EQ(check.level_teams(teams({1, 2, 3, 5})), teams({1, 2}));
 }
 
 TEST(Check, CapDistributesTheGamesAmongCappedTeams) {
@@ -53,10 +47,10 @@ TEST(Check, CapDistributesTheGamesAmongCappedTeams) {
   MaxFlow flow;
   // Strictly below needs teams 1 and 2 at 4 and 3 half-wins: their two
   // games against each other give 4 half-wins, one more than they can take.
-  EXPECT_FALSE(check.cap(bits({1, 2}), bits({1, 2}), flow, nullptr));
-  EXPECT_TRUE(check.cap(bits({1, 2}), bits({1}), flow, nullptr));
+  EXPECT_FALSE(check.cap(teams({1, 2}), teams({1, 2}), flow, nullptr));
+  EXPECT_TRUE(check.cap(teams({1, 2}), teams({1}), flow, nullptr));
   Completion out;
-  ASSERT_TRUE(check.cap(bits({1, 2}), 0, flow, &out));
+  ASSERT_TRUE(check.cap(teams({1, 2}), 0, flow, &out));
   ASSERT_EQ(out.size(), 4u);
   EXPECT_EQ(out[1], 0);  // capped team 1 loses at home to team 3
   EXPECT_EQ(out[2], 2);  // team 0 loses out at team 3
@@ -64,7 +58,7 @@ TEST(Check, CapDistributesTheGamesAmongCappedTeams) {
   EXPECT_LE(final[1], 5);
   EXPECT_LE(final[2], 4);
   // Team 3 already has more half-wins than level allows.
-  EXPECT_FALSE(check.cap(bits({1, 2, 3}), 0, flow, &out));
+  EXPECT_FALSE(check.cap(teams({1, 2, 3}), 0, flow, &out));
 }
 
 TEST(Check, CapOfNoTeamLeavesOtherGamesFree) {
@@ -82,13 +76,13 @@ TEST(Check, PushFindsTheHalfWinsEachPushedTeamNeeds) {
   const Check check = Check::assume(season, 0, false);
   MaxFlow flow;
   Completion out;
-  ASSERT_TRUE(check.push(bits({1}), bits({1}), flow, &out));
+  ASSERT_TRUE(check.push(teams({1}), teams({1}), flow, &out));
   EXPECT_GE(final_half_wins(season, out)[1], 6);
   EXPECT_EQ(out[2], 2);
   // Strictly above, teams 1 and 2 need 4 and 3 more half-wins, and their
   // open games hold 6; with team 2 only level it needs 2, which fits.
-  EXPECT_FALSE(check.push(bits({1, 2}), bits({1, 2}), flow, nullptr));
-  ASSERT_TRUE(check.push(bits({1, 2}), bits({1}), flow, &out));
+  EXPECT_FALSE(check.push(teams({1, 2}), teams({1, 2}), flow, nullptr));
+  ASSERT_TRUE(check.push(teams({1, 2}), teams({1}), flow, &out));
   const TeamArray<int> final = final_half_wins(season, out);
   EXPECT_GE(final[1], 6);
   EXPECT_GE(final[2], 4);
@@ -99,7 +93,7 @@ TEST(Check, PushOfATeamAlreadyAheadWritesOnlyOwnGames) {
   const Check check = Check::assume(owned->season, 0, false);
   MaxFlow flow;
   Completion out;
-  ASSERT_TRUE(check.push(bits({3}), bits({3}), flow, &out));
+  ASSERT_TRUE(check.push(teams({3}), teams({3}), flow, &out));
   EXPECT_EQ(out, (Completion{kFree, kFree, 2, kFree}));
 }
 
@@ -108,10 +102,10 @@ TEST(Check, FinishedSeasonAllowsNoChange) {
   const Check check = Check::assume(owned->season, 0, true);
   MaxFlow flow;
   Completion out;
-  EXPECT_FALSE(check.push(bits({1}), 0, flow, nullptr));
-  ASSERT_TRUE(check.cap(bits({1, 2, 3}), bits({1, 2}), flow, &out));
+  EXPECT_FALSE(check.push(teams({1}), 0, flow, nullptr));
+  ASSERT_TRUE(check.cap(teams({1, 2, 3}), teams({1, 2}), flow, &out));
   EXPECT_TRUE(out.empty());
-  EXPECT_TRUE(check.exact(0, bits({3}), bits({1, 2}), flow, nullptr, nullptr));
+  EXPECT_TRUE(check.exact(0, teams({3}), teams({1, 2}), flow, nullptr, nullptr));
 }
 
 TEST(Check, ExactPlacesTeamsAboveLevelAndBelowAtOnce) {
@@ -120,21 +114,21 @@ TEST(Check, ExactPlacesTeamsAboveLevelAndBelowAtOnce) {
   const Check check = Check::assume(season, 0, false);
   MaxFlow flow;
   Completion out;
-  ASSERT_TRUE(check.exact(bits({1}), bits({2}), 0, flow, nullptr, nullptr));
-  ASSERT_TRUE(check.exact(bits({1}), bits({2}), 0, flow, &out, nullptr));
+  ASSERT_TRUE(check.exact(teams({1}), teams({2}), 0, flow, nullptr, nullptr));
+  ASSERT_TRUE(check.exact(teams({1}), teams({2}), 0, flow, &out, nullptr));
   TeamArray<int> final = final_half_wins(season, out);
   EXPECT_GE(final[1], 6);
   EXPECT_EQ(final[2], 4);
 
-  ASSERT_TRUE(check.exact(bits({3}), bits({2}), bits({1}), flow, &out, nullptr));
+  ASSERT_TRUE(check.exact(teams({3}), teams({2}), teams({1}), flow, &out, nullptr));
   final = final_half_wins(season, out);
   EXPECT_LE(final[1], 4);
   EXPECT_EQ(final[2], 4);
 
   // Both above needs 7 more half-wins from games that hold 6.
-  EXPECT_FALSE(check.exact(bits({1, 2}), 0, 0, flow, nullptr, nullptr));
+  EXPECT_FALSE(check.exact(teams({1, 2}), 0, 0, flow, nullptr, nullptr));
   // Level team 3 would need fewer half-wins than it already has.
-  EXPECT_FALSE(check.exact(0, bits({3}), 0, flow, nullptr, nullptr));
+  EXPECT_FALSE(check.exact(0, teams({3}), 0, flow, nullptr, nullptr));
 }
 
 TEST(Check, ExactRespectsTheFixedGames) {
@@ -145,11 +139,11 @@ TEST(Check, ExactRespectsTheFixedGames) {
   // team 1; with the first one won it must lose the second.
   const Completion fixed{2, kFree, kFree, kFree};
   Completion out;
-  ASSERT_TRUE(check.exact(0, bits({2}), 0, flow, &out, &fixed));
+  ASSERT_TRUE(check.exact(0, teams({2}), 0, flow, &out, &fixed));
   EXPECT_EQ(out[0], 2);
   EXPECT_EQ(out[3], 2);  // team 1 wins at home
   const Completion both_won{2, kFree, kFree, 0};
-  EXPECT_FALSE(check.exact(0, bits({2}), 0, flow, nullptr, &both_won));
+  EXPECT_FALSE(check.exact(0, teams({2}), 0, flow, nullptr, &both_won));
 }
 
 // Team 1 winning out ends at 8 of 10 half-wins (80 %): team 0's level
@@ -158,8 +152,8 @@ TEST(Check, FractionalThresholdNeverAllowsLevel) {
   const auto owned = division_season();
   const Check check = Check::assume(owned->season, 1, true);
   EXPECT_FALSE(check.threshold(0).exact);
-  EXPECT_EQ(check.level_teams(bits({0})), 0u);
-  const clinching::GroupSides sides = clinching::group_sides(check, bits({0}));
+  EXPECT_EQ(check.level_teams(teams({0})), 0u);
+  const clinching::GroupSides sides = clinching::group_sides(check, teams({0}));
   ASSERT_EQ(sides.open.size(), 1u);
   EXPECT_TRUE(sides.open[0].can_above);
   EXPECT_FALSE(sides.open[0].can_level);
@@ -167,25 +161,25 @@ TEST(Check, FractionalThresholdNeverAllowsLevel) {
   MaxFlow flow;
   Completion loose;
   Completion strict;
-  ASSERT_TRUE(check.cap(bits({0}), 0, flow, &loose));
-  ASSERT_TRUE(check.cap(bits({0}), bits({0}), flow, &strict));
+  ASSERT_TRUE(check.cap(teams({0}), 0, flow, &loose));
+  ASSERT_TRUE(check.cap(teams({0}), teams({0}), flow, &strict));
   EXPECT_EQ(loose, strict);
   // A level place needs a whole number of half-wins, whatever the flow.
-  EXPECT_FALSE(check.exact(0, bits({0}), 0, flow, nullptr, nullptr));
+  EXPECT_FALSE(check.exact(0, teams({0}), 0, flow, nullptr, nullptr));
 }
 
 TEST(GroupSides, DecidedTeamsLeaveTheOpenList) {
   const auto owned = division_season();
   const Check check = Check::assume(owned->season, 0, false);
-  const clinching::GroupSides sides = clinching::group_sides(check, bits({1, 2, 3, 5}));
+  const clinching::GroupSides sides = clinching::group_sides(check, teams({1, 2, 3, 5}));
   ASSERT_EQ(sides.open.size(), 2u);
   EXPECT_EQ(sides.open[0].team, 1);
   EXPECT_EQ(sides.open[1].team, 2);
   EXPECT_TRUE(sides.open[1].can_level);
-  EXPECT_EQ(sides.above, bits({3}));
+  EXPECT_EQ(sides.above, teams({3}));
   EXPECT_EQ(sides.level, 0u);
-  EXPECT_EQ(sides.below, bits({5}));
-  EXPECT_EQ(sides.open_ahead, (std::vector<unsigned>{bits({1, 2}), bits({2}), 0}));
+  EXPECT_EQ(sides.below, teams({5}));
+  EXPECT_EQ(sides.open_ahead, (std::vector<unsigned>{teams({1, 2}), teams({2}), 0}));
 }
 
 }  // namespace

@@ -79,6 +79,18 @@ INSTANTIATE_TEST_SUITE_P(
                                        c.options.group_checks = 1;
                                      },
                                      "Clinching needs every division within one conference"},
+                      ValidationCase{"seasons_far_beyond_the_games",
+                                     [](Call& c) {
+                                       c.played.n_sims = c.open.n_sims = 1004;
+                                       c.seeds.assign(1004, 7);
+                                     },
+                                     "n_sims may exceed the number of games by at most 1000"},
+                      ValidationCase{"a_thousand_seasons_beyond_the_games",
+                                     [](Call& c) {
+                                       c.played.n_sims = c.open.n_sims = 1003;
+                                       c.seeds.assign(1003, 7);
+                                     },
+                                     ""},
                       ValidationCase{"group_checks_without_random",
                                      [](Call& c) {
                                        c.options.group_checks = 1;

@@ -1,10 +1,11 @@
+#include "clinching/wild_card_sets.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <random>
 #include <vector>
 
-#include "clinching/team_status.h"
 #include "season/team_mask.h"
 #include "support/clinching_fixture.h"
 #include "support/season_builder.h"
@@ -12,6 +13,7 @@
 namespace gridstat {
 namespace {
 
+using clinching::Check;
 using testing::game;
 
 // Every team plays one game, so every team's level point is X's target.
@@ -23,15 +25,16 @@ std::vector<Game> one_game_each() {
 
 enum Place { kBelow, kMaybe, kSure };
 
-// Team 0's analysis with the side every other team of conference 0 can end
-// on set by hand: X's target is 10 half-wins.
+// Team 0's rivals and checks, with the side every other team of conference
+// 0 can end on set by hand: X's target is 10 half-wins.
 struct WildCardFixture {
   explicit WildCardFixture(int seeds)
       : owned(testing::owned_season(one_game_each(), {}, seeds)),
-        runner(owned->played, owned->remaining, owned->league, seeds),
-        status(owned->season, 0, flow, runner, over, false) {
-    status.wins_out_check.target = 10;
-    status.loses_out_check.target = 10;
+        rivals(clinching::Rivals::of(owned->season, 0)),
+        wins_out(Check::assume(owned->season, 0, true)),
+        loses_out(Check::assume(owned->season, 0, false)) {
+    wins_out.target = 10;
+    loses_out.target = 10;
   }
 
   // Sure teams end above X (at or above when missing), maybe-teams on
@@ -39,17 +42,23 @@ struct WildCardFixture {
   void place(int team, Place where) {
     static constexpr int kLow[] = {0, 0, 11};
     static constexpr int kHigh[] = {0, 20, 11};
-    for (clinching::Check* check : {&status.wins_out_check, &status.loses_out_check}) {
+    for (Check* check : {&wins_out, &loses_out}) {
       check->low[team] = kLow[where];
       check->high[team] = kHigh[where];
     }
   }
 
+  bool wild_card(unsigned strict, const std::function<bool(unsigned)>& test) const {
+    return clinching::wild_card_sets(wins_out, rivals, strict, test);
+  }
+  bool forced(unsigned strict, const std::function<bool(unsigned)>& test) const {
+    return clinching::forced_sets(loses_out, rivals, strict, test);
+  }
+
   std::unique_ptr<testing::OwnedSeason> owned;
-  MaxFlow flow;
-  ScenarioRunner runner;
-  SeasonOver over;
-  TeamStatus status;
+  clinching::Rivals rivals;
+  Check wins_out;
+  Check loses_out;
 };
 
 TEST(WildCardSets, OneWildCardKeepsOneTeamPerDivisionAbove) {
@@ -61,12 +70,12 @@ TEST(WildCardSets, OneWildCardKeepsOneTeamPerDivisionAbove) {
   f.place(8, kMaybe);
   f.place(9, kMaybe);
   std::vector<unsigned> kept;
-  EXPECT_FALSE(f.status.wild_card_sets(0, [&](unsigned keep) {
+  EXPECT_FALSE(f.wild_card(0, [&](unsigned keep) {
     kept.push_back(keep);
     return false;
   }));
   EXPECT_EQ(kept, (std::vector<unsigned>{team_bit(5) | team_bit(8), team_bit(5) | team_bit(9)}));
-  EXPECT_TRUE(f.status.wild_card_sets(0, [&](unsigned keep) { return keep == kept.back(); }));
+  EXPECT_TRUE(f.wild_card(0, [&](unsigned keep) { return keep == kept.back(); }));
 }
 
 TEST(WildCardSets, TooManySureTeamsInTheLastDivisionEndTheBranch) {
@@ -75,7 +84,7 @@ TEST(WildCardSets, TooManySureTeamsInTheLastDivisionEndTheBranch) {
   f.place(12, kSure);
   f.place(13, kSure);
   int calls = 0;
-  EXPECT_FALSE(f.status.wild_card_sets(0, [&](unsigned) { return ++calls > 0; }));
+  EXPECT_FALSE(f.wild_card(0, [&](unsigned) { return ++calls > 0; }));
   EXPECT_EQ(calls, 0);
 }
 
@@ -84,13 +93,13 @@ TEST(WildCardSets, StrictRivalsLevelWithXCountAsAbove) {
   for (int t = 1; t < 16; ++t) f.place(t, kBelow);
   // Level at exactly 10 half-wins: not above X, but not strictly below it.
   for (int t : {12, 13}) {
-    f.status.wins_out_check.low[t] = 10;
-    f.status.wins_out_check.high[t] = 10;
+    f.wins_out.low[t] = 10;
+    f.wins_out.high[t] = 10;
   }
   const auto accept = [](unsigned) { return true; };
-  EXPECT_TRUE(f.status.wild_card_sets(0, accept));
-  EXPECT_TRUE(f.status.wild_card_sets(team_bit(12), accept));
-  EXPECT_FALSE(f.status.wild_card_sets(team_bit(12) | team_bit(13), accept));
+  EXPECT_TRUE(f.wild_card(0, accept));
+  EXPECT_TRUE(f.wild_card(team_bit(12), accept));
+  EXPECT_FALSE(f.wild_card(team_bit(12) | team_bit(13), accept));
 }
 
 TEST(ForcedSets, ForcesARivalInXsDivisionAndEnoughWildCards) {
@@ -101,7 +110,7 @@ TEST(ForcedSets, ForcesARivalInXsDivisionAndEnoughWildCards) {
   f.place(5, kMaybe);
   f.place(8, kMaybe);
   std::vector<unsigned> forced;
-  EXPECT_FALSE(f.status.forced_sets(0, [&](unsigned keep) {
+  EXPECT_FALSE(f.forced(0, [&](unsigned keep) {
     forced.push_back(keep);
     return false;
   }));
@@ -111,25 +120,25 @@ TEST(ForcedSets, ForcesARivalInXsDivisionAndEnoughWildCards) {
 TEST(ForcedSets, NoRivalAtOrAboveInXsDivisionMeansNoMiss) {
   WildCardFixture f(5);
   for (int t = 1; t < 16; ++t) f.place(t, t < 4 ? kBelow : kSure);
-  EXPECT_FALSE(f.status.forced_sets(0, [](unsigned) { return true; }));
+  EXPECT_FALSE(f.forced(0, [](unsigned) { return true; }));
   f.place(2, kMaybe);
-  EXPECT_TRUE(f.status.forced_sets(0, [](unsigned keep) { return (keep & team_bit(2)) != 0; }));
+  EXPECT_TRUE(f.forced(0, [](unsigned keep) { return (keep & team_bit(2)) != 0; }));
 }
 
 TEST(WildCardSets, TeamWithoutConferenceMates) {
   const auto owned = testing::owned_season({game(16, 0, 3)}, {}, 7);
-  MaxFlow flow;
-  ScenarioRunner runner(owned->played, owned->remaining, owned->league, 7);
-  SeasonOver over;
-  TeamStatus status(owned->season, 0, flow, runner, over, false);
-  EXPECT_EQ(status.division_count, 0);
+  const clinching::Rivals rivals = clinching::Rivals::of(owned->season, 0);
+  EXPECT_EQ(rivals.division_count, 0);
+  EXPECT_EQ(rivals.conference, 0u);
   std::vector<unsigned> kept;
-  EXPECT_TRUE(status.wild_card_sets(0, [&](unsigned keep) {
-    kept.push_back(keep);
-    return true;
-  }));
+  EXPECT_TRUE(clinching::wild_card_sets(Check::assume(owned->season, 0, true), rivals, 0,
+                                        [&](unsigned keep) {
+                                          kept.push_back(keep);
+                                          return true;
+                                        }));
   EXPECT_EQ(kept, std::vector<unsigned>{0});
-  EXPECT_FALSE(status.forced_sets(0, [](unsigned) { return true; }));
+  EXPECT_FALSE(clinching::forced_sets(Check::assume(owned->season, 0, false), rivals, 0,
+                                      [](unsigned) { return true; }));
 }
 
 // The enumerations decide exactly the counting rule: with the teams of
@@ -163,10 +172,9 @@ TEST(WildCardSets, AgreeWithTheCountingRuleOnRandomSides) {
     const bool gets_wild_card = above_takers <= wild_cards - 1;
     const bool rival_ahead = ((sure[0] | (maybe[0] & may)) & 0xEu) != 0;
     const bool misses = rival_ahead && ahead_takers >= wild_cards;
-    EXPECT_EQ(f.status.wild_card_sets(0, [&](unsigned keep) { return (keep & must) == 0; }),
-              gets_wild_card)
+    EXPECT_EQ(f.wild_card(0, [&](unsigned keep) { return (keep & must) == 0; }), gets_wild_card)
         << "round " << round;
-    EXPECT_EQ(f.status.forced_sets(0, [&](unsigned keep) { return (keep & ~may) == 0; }), misses)
+    EXPECT_EQ(f.forced(0, [&](unsigned keep) { return (keep & ~may) == 0; }), misses)
         << "round " << round;
   }
 }

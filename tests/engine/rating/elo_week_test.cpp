@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "rating/elo_week.h"
+#include "support/error_message.h"
 
 namespace gridstat {
 namespace {
@@ -167,8 +170,8 @@ struct Draw {
   int margin;
 };
 
-// Drawn margins are rounded away from zero, so only an exact 0 is a tie, and
-// margins beyond the int range are not results.
+// Drawn margins are rounded away from zero, so only an exact 0 is a tie, up
+// to the ends of the int range.
 TEST(SimulateEloWeek, DrawnMarginsRoundAwayFromZero) {
   const Draw draws[] = {
       {0.2 / 13, 1500, 1},
@@ -179,11 +182,7 @@ TEST(SimulateEloWeek, DrawnMarginsRoundAwayFromZero) {
       {0.0, 1545, 2},   // expected margin 1.8
       {0.0, 1450, -2},  // expected margin -2
       {0.0, 1500 + 2147483646.5 * 25, 2147483647},
-      {0.0, 1500 + 2147483647.5 * 25, kNa},
       {0.0, 1500 - 2147483646.5 * 25, -2147483647},
-      {0.0, 1500 - 2147483647.5 * 25, kNa},
-      {1.0, INFINITY, kNa},
-      {-1.0, -INFINITY, kNa},
   };
   for (const Draw& draw : draws) {
     Week week;
@@ -192,9 +191,102 @@ TEST(SimulateEloWeek, DrawnMarginsRoundAwayFromZero) {
     const EloWeek out = week.play(random);
     EXPECT_EQ(out.result, (std::vector<int>{draw.margin})) << draw.z << " " << draw.home_elo;
     EXPECT_EQ(random.used(), 1u);
-    if (draw.margin == kNa) {
-      EXPECT_EQ(out.elo, week.elo) << "a game without result moves no rating";
+  }
+}
+
+struct Unplayable {
+  const char* name;
+  double home_elo;
+  double away_elo;
+  GameOptions options;
+  int margin;
+  const char* message;
+};
+
+// Numbers the model cannot play are refused, naming the rating row or game,
+// instead of leaving the game silently unplayed; a NaN rating stays a
+// missing one.
+TEST(SimulateEloWeek, RefusesNumbersTheModelCannotPlay) {
+  const char* infinite = "Rating row 3 is infinite";
+  const char* adjustment = "Game 2 has a home adjustment that is not finite";
+  const char* far_apart = "Game 2 has ratings too far apart to play";
+  const Unplayable cases[] = {
+      {"infinite rating", INFINITY, 1500, {}, 3, infinite},
+      {"minus infinite rating", -INFINITY, 1500, {}, kNa, infinite},
+      {"infinite adjustment", 1500, 1500, {INFINITY}, 3, adjustment},
+      {"NaN adjustment", 1500, 1500, {NAN}, kNa, adjustment},
+      {"margin beyond the int range", 1500 + 2147483647.5 * 25, 1500, {}, kNa, far_apart},
+      {"huge finite rating", 1e300, 1500, {}, kNa, far_apart},
+      {"difference overflowing", -1.7e308, 1.7e308, {1e308}, 3, far_apart},
+  };
+  for (const Unplayable& c : cases) {
+    Week week;
+    week.rating(1, 0, 1500).rating(1, 1, 1500).rating(1, 2, c.home_elo).rating(1, 3, c.away_elo);
+    week.game(1, 0, 1, 3).game(1, 3, 2, c.margin, c.options);
+    ScriptedNormals random({0.0});
+    EXPECT_EQ(testing::error_message([&] { week.play(random); }), c.message) << c.name;
+  }
+  Week missing;
+  missing.rating(1, 0, NAN).rating(1, 1, 1500).game(1, 0, 1);
+  EXPECT_EQ(testing::error_message([&] { missing.play(); }), "");
+}
+
+// The home team's change as the model writes it, from the rating difference
+// d, the margin r and the divisor's winner difference floored at `lowest`.
+double model_shift(double d, int r, double lowest = -INFINITY) {
+  const double p = 1 / (std::pow(10.0, -d / 400) + 1);
+  const double winner = r > 0 ? d : -d;
+  const double divisor = r == 0 ? 1 : std::max(winner, lowest) * 0.001 + 2.2;
+  const double score = r > 0 ? 1 : (r < 0 ? 0 : 0.5);
+  return (score - p) * (std::log(std::max(std::abs(r), 1) + 1.0) * 2.2 / divisor * 20);
+}
+
+// Up to a winner 2000 points behind every update is the model's own, bit for
+// bit, whichever side wins.
+TEST(SimulateEloWeek, OrdinaryGapsKeepTheModelsUpdateExactly) {
+  for (double gap = -2000; gap <= 2000; gap += 62.5) {
+    for (int margin : {-200, -17, -7, -1, 0, 1, 3, 8, 45}) {
+      Week week;
+      week.rating(1, 0, 1500).rating(1, 1, 1500 + gap).game(1, 0, 1, margin);
+      const EloWeek out = week.play();
+      const double shift = model_shift(gap, margin);
+      EXPECT_EQ(out.elo[1], shift + (1500 + gap)) << gap << " " << margin;
+      EXPECT_EQ(out.elo[0], -shift + 1500) << gap << " " << margin;
     }
+  }
+}
+
+struct Upset {
+  const char* name;
+  double home_elo;
+  double away_elo;
+  GameOptions options;
+  int margin;
+};
+
+// Where the divisor would reach zero or turn negative, the winner still
+// gains and the loser still loses, by the update of a winner 2000 behind.
+TEST(SimulateEloWeek, UpsetsBeyondTheGapLimitMoveRatingsTheRightWay) {
+  const Upset upsets[] = {
+      {"away winner 2000.5 behind", 3500.5, 1500, {}, -1},
+      {"away winner 2200 behind, divisor zero", 3655, 1500, {0, 1, 0}, -7},
+      {"away winner 2245 behind, divisor negative", 3700, 1500, {0, 1, 0}, -7},
+      {"amplified 1790-point gap", 3290, 1500, {0, 1, 1}, -3},
+      {"home winner 2500 behind", 1500, 4000, {}, 10},
+      {"home winner a million behind", 1500, 1e6, {}, 1},
+  };
+  for (const Upset& u : upsets) {
+    Week week;
+    week.rating(1, 0, u.away_elo).rating(1, 1, u.home_elo).game(1, 0, 1, u.margin, u.options);
+    const EloWeek out = week.play();
+    const double shift = out.elo[1] - u.home_elo;
+    EXPECT_TRUE(std::isfinite(out.elo[0]) && std::isfinite(out.elo[1])) << u.name;
+    EXPECT_EQ(shift > 0, u.margin > 0) << u.name;
+    EXPECT_EQ(out.elo[0] - u.away_elo<0, u.margin> 0) << u.name;
+    double d = u.options.home_adjust / 7 * 25 + (u.home_elo - u.away_elo);
+    if (u.options.home_field != 0) d = d + 45;
+    if (u.options.amplify != 0) d = d * 1.2;
+    EXPECT_EQ(out.elo[1], model_shift(d, u.margin, -2000) + u.home_elo) << u.name;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "season/games_input.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <functional>
@@ -8,6 +9,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/game_rows.h"
 
@@ -44,7 +47,7 @@ TEST_P(GroupGamesValidation, ReportsTheFirstFailingTest) {
   EXPECT_EQ(grouping_error(rows), GetParam().message);
 }
 
-const char* kVectorLength = "cannot create std::vector larger than max_size()";
+const char* kNegativeSeasons = "Invalid number of seasons";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GroupGamesValidation,
@@ -102,20 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
                    r.add(7, 0, 1, 3.0);
                  },
                  "Missing game result"},
-        RowsCase{"negative_n_sims_no_games", [](GameRows& r) { r.n_sims = -1; }, kVectorLength},
+        RowsCase{"negative_n_sims_no_games", [](GameRows& r) { r.n_sims = -1; }, kNegativeSeasons},
         RowsCase{"minus_two_n_sims_with_game",
                  [](GameRows& r) {
                    r.n_sims = -2;
                    r.add(1, 0, 1, 3.0);
                  },
-                 kVectorLength},
+                 kNegativeSeasons},
         RowsCase{"minus_one_n_sims_with_game",
                  [](GameRows& r) {
                    r.n_sims = -1;
                    r.add(1, 0, 1, 3.0);
                  },
-                 "Invalid season id"},
-        RowsCase{"na_n_sims", [](GameRows& r) { r.n_sims = kNa; }, kVectorLength}),
+                 kNegativeSeasons},
+        RowsCase{"na_n_sims", [](GameRows& r) { r.n_sims = kNa; }, kNegativeSeasons}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GroupGames, SortsStablyBySeason) {
@@ -199,6 +202,64 @@ TEST(IndexGames, InputInSeasonOrderNeedsNoRowIndex) {
   EXPECT_TRUE(index_games(rows.input()).rows.empty());
   EXPECT_EQ(season_results(rows, 1), (std::vector<double>{1.0, 2.0}));
   EXPECT_EQ(season_results(rows, 2), (std::vector<double>{3.0}));
+}
+
+}  // namespace
+}  // namespace gridstat
+
+namespace gridstat {
+namespace {
+
+// Rows are counted with int and half-wins are twice the games, so a call may
+// hold at most 2^31 - 1 game rows and a season at most 2^30 - 1 games. The
+// call's columns are mapped, never touched: only their lengths are read.
+TEST(IndexGames, RefusesMoreGamesThanItsCountsHold) {
+  const std::size_t rows = kMaxGames + 1;
+  void* pages = mmap(nullptr, rows * sizeof(double), PROT_READ,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  ASSERT_NE(pages, MAP_FAILED);
+  const std::span<const int> ints(static_cast<const int*>(pages), rows);
+  const std::span<const double> doubles(static_cast<const double*>(pages), rows);
+  const GamesInput input{ints, ints, ints, ints, doubles, {}, {}, false, 1};
+  EXPECT_THROW(
+      {
+        try {
+          index_games(input);
+        } catch (const EngineError& e) {
+          EXPECT_STREQ(e.what(), "Too many games in one call");
+          throw;
+        }
+      },
+      EngineError);
+  munmap(pages, rows * sizeof(double));
+
+  const int most = kMaxSeasonGames;
+  EXPECT_NO_THROW(check_season_sizes(std::vector<int>{0, 0, most, most, 2 * most}));
+  try {
+    check_season_sizes(std::vector<int>{0, 5, most + 6});
+    ADD_FAILURE() << "no error";
+  } catch (const EngineError& e) {
+    EXPECT_STREQ(e.what(), "Too many games in one season");
+  }
+}
+
+// A call may name seasons without games, but at most 1000 more than its
+// game rows; a negative count is never one.
+TEST(CheckSeasonCount, AllowsAFewSeasonsBeyondTheGames) {
+  EXPECT_NO_THROW(check_season_count(0, 0));
+  EXPECT_NO_THROW(check_season_count(1000, 0));
+  EXPECT_NO_THROW(check_season_count(2000, 1000));
+  const char* far = "n_sims may exceed the number of games by at most 1000";
+  const std::pair<int, std::size_t> refused[] = {{1001, 0}, {2001, 1000}, {2147483647, 5}};
+  for (const auto& [n_sims, rows] : refused) {
+    try {
+      check_season_count(n_sims, rows);
+      ADD_FAILURE() << n_sims << " seasons, " << rows << " rows";
+    } catch (const EngineError& e) {
+      EXPECT_STREQ(e.what(), far);
+    }
+  }
+  EXPECT_THROW(check_season_count(-1, 5), EngineError);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace {
 using testing::add_full_season;
 using testing::GameRows;
 using testing::standard_league;
+
+constexpr int kNaExit = std::numeric_limits<int>::min();
 
 // Owned team-row columns handed out as a TeamRanksInput.
 struct TeamRows {
@@ -48,7 +51,7 @@ struct Case {
     } catch (const EngineError& e) {
       return e.what();
     }
-    return "no error";
+    return "";
   }
 };
 
@@ -147,6 +150,13 @@ TEST(ComputeDraftRanks, ValidationMessagesInOrder) {
       {"Invalid season id", {{1, 3}, {0, 0}, {1, 1}, {1, 1}, {0, 0}}, false},
       {"Invalid team id", {{1}, {32}, {1}, {1}, {0}}, false},
       {"Invalid team id", {{1, 0}, {-1, 0}, {1, 1}, {1, 1}, {0, 0}}, false},
+      {"Invalid division rank", {{1}, {0}, {5}, {1}, {0}}, false},
+      {"Invalid division rank", {{1, 1}, {0, 1}, {kMissing, 0}, {1, 1}, {0, 0}}, false},
+      {"Invalid conference rank", {{1}, {0}, {4}, {17}, {0}}, false},
+      {"Invalid conference rank", {{1}, {0}, {1}, {0}, {9}}, false},
+      {"Invalid playoff exit", {{1}, {0}, {1}, {16}, {9}}, false},
+      {"Invalid playoff exit", {{1}, {0}, {1}, {1}, {-1}}, false},
+      {"", {{1, 2}, {0, 0}, {kMissing, 4}, {kMissing, 16}, {5, kNaExit}}, false},
   };
   for (const Bad& bad : cases) {
     Case c;
@@ -157,9 +167,28 @@ TEST(ComputeDraftRanks, ValidationMessagesInOrder) {
   }
 }
 
+// Depths beyond 0..3 have no meaning, and a season number far beyond the
+// games would only size empty seasons; both are refused before any row.
+TEST(ComputeDraftRanks, RefusesDepthsAndSeasonCountsWithoutMeaning) {
+  Case c;
+  c.games.n_sims = 2;
+  c.teams = {{1}, {40}, {1}, {1}, {0}};
+  for (int depth : {-1, 4, std::numeric_limits<int>::min()}) {
+    try {
+      c.compute(depth);
+      ADD_FAILURE() << depth;
+    } catch (const EngineError& e) {
+      EXPECT_STREQ(e.what(), "Invalid tiebreaking depth");
+    }
+  }
+  c.games.n_sims = 2000000000;
+  EXPECT_EQ(c.error(), "n_sims may exceed the number of games by at most 1000");
+}
+
 TEST(ComputeDraftRanks, ChecksForInterruptsEveryThousandSeasons) {
   Case c;
   c.games.n_sims = 2999;
+  for (int s = 1; s <= 2999; ++s) c.games.add(s, 0, 1, 3);
   c.compute();
   EXPECT_EQ(c.interrupts, 2);
 }

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <limits>
 #include <numeric>
 #include <set>
+#include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "season/scripted_tosses.h"
 #include "standings/rank_result.h"
+#include "support/error_message.h"
 #include "support/full_season.h"
 #include "support/game_rows.h"
 #include "support/league_fixture.h"
@@ -201,21 +207,143 @@ TEST(ComputeStandings, ValidatesGamesBeforeTheSeasonStatus) {
 TEST(ComputeStandings, ChecksForInterruptsEveryThousandSeasons) {
   StandingsRun run;
   run.rows.n_sims = 2500;
+  for (int s = 1; s <= 2500; ++s) run.rows.add(s, 0, 1, 3);
   run.status.assign(2500, 1);
   run.compute();
   EXPECT_EQ(run.interrupts, 2);
 }
 
-TEST(ComputeStandings, RankingBeyondTheRangeStillRanks) {
-  StandingsRun run = full_seasons(1);
-  run.options.ranking = -1;
-  StandingsRows rows = run.compute();
-  EXPECT_FALSE(all_missing(rows.div_rank));
-  EXPECT_TRUE(all_missing(rows.conf_rank));
-  run.options.ranking = 4;
-  rows = run.compute();
-  EXPECT_EQ(std::count(rows.conf_rank.begin(), rows.conf_rank.end(), kMissing), 32 - 14);
-  EXPECT_TRUE(all_missing(rows.draft_rank));
+// Teams a and b trade conferences, so both their divisions straddle them.
+void swap_conferences(League& league, int a, int b) {
+  std::swap(league.team_conference[a], league.team_conference[b]);
+}
+
+std::string standings_error(StandingsRun& run) {
+  return testing::error_message([&] { run.compute(); });
+}
+
+struct OptionCase {
+  const char* name;
+  std::function<void(StandingsRun&)> change;
+  const char* message;  // "" when the call is valid
+};
+
+// Options without a meaning are refused after the games and the length of
+// the statuses have been checked; the ends of every range are accepted.
+TEST(ComputeStandings, RefusesOptionsOutsideTheirRanges) {
+  const int na = std::numeric_limits<int>::min();
+  const auto ranking = [](int level) {
+    return [=](StandingsRun& r) { r.options.ranking = level; };
+  };
+  const auto depth = [](int d) { return [=](StandingsRun& r) { r.options.depth = d; }; };
+  const auto seeds = [](int n) { return [=](StandingsRun& r) { r.options.seeds = n; }; };
+  const auto status = [](std::vector<int> v) { return [=](StandingsRun& r) { r.status = v; }; };
+  const auto straddling = [](int level) {
+    return [=](StandingsRun& r) {
+      swap_conferences(r.league, 3, 16);
+      r.options.ranking = level;
+    };
+  };
+  const OptionCase cases[] = {
+      {"ranking 0", ranking(0), ""},
+      {"depth 0", depth(0), ""},
+      {"seeds 0", seeds(0), ""},
+      {"seeds 16", seeds(16), ""},
+      {"season in progress", status({0}), ""},
+      {"ranking 9", ranking(9), "Invalid ranking level"},
+      {"ranking -1", ranking(-1), "Invalid ranking level"},
+      {"ranking 4", ranking(4), "Invalid ranking level"},
+      {"depth -1", depth(-1), "Invalid tiebreaking depth"},
+      {"depth 4", depth(4), "Invalid tiebreaking depth"},
+      {"depth NA", depth(na), "Invalid tiebreaking depth"},
+      {"seeds 99", seeds(99), "Invalid number of playoff seeds"},
+      {"seeds -1", seeds(-1), "Invalid number of playoff seeds"},
+      {"seeds NA", seeds(na), "Invalid number of playoff seeds"},
+      {"status 2", status({2}), "Invalid regular season status"},
+      {"status NA", status({na}), "Invalid regular season status"},
+      {"statuses before options", status({2, 1}), "Need one regular season status per season"},
+      {"divisions across conferences", straddling(2),
+       "Conference ranks need every division within one conference"},
+      {"divisions across conferences, division ranks only", straddling(1), ""},
+  };
+  for (const OptionCase& c : cases) {
+    StandingsRun run = full_seasons(1);
+    c.change(run);
+    EXPECT_EQ(standings_error(run), c.message) << c.name;
+  }
+}
+
+// Seasons without games answer nothing, so a call may hold only a few more
+// of them than it has games: the rows reserved and the seasons walked follow
+// the seasons with games, and a season number far beyond them is refused
+// before anything is sized by it.
+TEST(ComputeStandings, SeasonsFarBeyondTheGamesAreRefused) {
+  StandingsRun run;
+  run.rows.add(1, 0, 1, 3).add(2, 2, 3, 3);
+  std::size_t reserved = 0;
+  const auto count_reserve = [&](StandingsRun& r) {
+    r.status.assign(static_cast<std::size_t>(r.rows.n_sims), 1);
+    r.options.season_status = r.status;
+    ScriptedTosses tosses({});
+    const StandingsOutput output{[&](std::size_t n) { reserved = n; },
+                                 [](std::span<const StandingsRow>) {}};
+    write_standings(
+        r.rows.input(), r.league, r.options, tosses, [] {}, output);
+  };
+  run.rows.n_sims = 1002;
+  count_reserve(run);
+  EXPECT_EQ(reserved, 4u) << "two rows for each season with its one game";
+  run.rows.n_sims = 1003;
+  EXPECT_THROW(count_reserve(run), EngineError);
+  run.rows.n_sims = 2000000000;
+  run.status.clear();
+  EXPECT_EQ(standings_error(run), "n_sims may exceed the number of games by at most 1000");
+  run.rows.n_sims = -1;
+  EXPECT_EQ(standings_error(run), "Invalid number of seasons");
+}
+
+// A season of 3000 copies of one schedule: every team plays 51000 games,
+// and the strengths of victory and schedule sum opponents' records to
+// beyond 2^31. Every count grows 3000-fold and every strength 3000^2-fold,
+// so every percentage, rank and label is the schedule's own.
+TEST(ComputeStandings, AScheduleRepeatedManyTimesRanksAsTheScheduleItself) {
+  StandingsRun once = full_seasons(1);
+  StandingsRun repeated;
+  repeated.rows.has_scores = true;
+  repeated.status = {1};
+  const GameRows& schedule = once.rows;
+  const std::size_t copies = 3000;
+  for (auto* column :
+       {&repeated.rows.sim, &repeated.rows.type, &repeated.rows.away, &repeated.rows.home}) {
+    column->reserve(copies * schedule.sim.size());
+  }
+  for (std::size_t k = 0; k < copies; ++k) {
+    const auto append = [](auto& to, const auto& from) {
+      to.insert(to.end(), from.begin(), from.end());
+    };
+    append(repeated.rows.sim, schedule.sim);
+    append(repeated.rows.type, schedule.type);
+    append(repeated.rows.away, schedule.away);
+    append(repeated.rows.home, schedule.home);
+    append(repeated.rows.result, schedule.result);
+    append(repeated.rows.away_score, schedule.away_score);
+    append(repeated.rows.home_score, schedule.home_score);
+  }
+  const StandingsRows a = once.compute();
+  const StandingsRows b = repeated.compute();
+  ASSERT_EQ(b.team, a.team);
+  for (std::size_t i = 0; i < a.team.size(); ++i) {
+    EXPECT_EQ(b.games[i], 3000 * a.games[i]);
+    EXPECT_GT(b.games[i], 46341) << "strengths pass 2^31";
+  }
+  EXPECT_EQ(b.win_pct, a.win_pct);
+  EXPECT_EQ(b.sov, a.sov);
+  EXPECT_EQ(b.sos, a.sos);
+  for (auto column :
+       {&StandingsRows::div_rank, &StandingsRows::div_label, &StandingsRows::conf_rank,
+        &StandingsRows::conf_label, &StandingsRows::draft_rank, &StandingsRows::draft_label}) {
+    EXPECT_EQ(b.*column, a.*column);
+  }
 }
 
 TEST(StandingsRows, ReserveBeyondAVectorFails) {

@@ -45,4 +45,12 @@ inline TeamSet team_set(std::initializer_list<int> teams) {
 
 inline std::vector<int> teams_of(const TeamSet& set) { return {set.begin(), set.end()}; }
 
+// The mask of a few teams, as the clinching analysis and the tie proofs take
+// team sets.
+constexpr unsigned teams(std::initializer_list<int> ids) {
+  unsigned mask = 0;
+  for (int t : ids) mask |= 1u << t;
+  return mask;
+}
+
 }  // namespace gridstat::testing

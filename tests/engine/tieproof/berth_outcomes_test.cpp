@@ -30,8 +30,8 @@ TEST(BerthOutcomes, TeamsAboveSettleWhatTheyCan) {
   EXPECT_EQ(p.division_outcome(teams({2}), teams({1})), kNever);
   EXPECT_EQ(p.first_seed_outcome(teams({9}), 0), kNever);
   EXPECT_EQ(p.division_outcome(0, teams({1})), kNever);  // team 1 wins the tie
-  EXPECT_EQ(p.wild_card_picks(teams({0}), 0).reach, false);
-  EXPECT_EQ(p.wild_card_picks(teams({0}), 0).miss, true);
+  // Without a wild card to take, X beaten to the title gets no berth.
+  EXPECT_EQ(p.playoff_outcome(0, teams({1}), 0), kNever);
 }
 
 TEST(BerthOutcomes, TwoTeamsOfOneDivisionAboveTakeAWildCard) {

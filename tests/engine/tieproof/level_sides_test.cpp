@@ -28,12 +28,12 @@ TEST(LevelSides, DivisionRivalsOnEitherSideOrNeither) {
   const ProofSeason s = ordered_division();
   TieProof p = s.proof(0, true);
   // Team 1 loses to X in every sub-tie, team 2 beats X in every one.
+  EXPECT_EQ(p.division_sides(teams({1})), sides(teams({1}), 0));
+  EXPECT_EQ(p.division_sides(teams({2})), sides(0, teams({2})));
   EXPECT_EQ(p.division_sides(teams({1, 2})), sides(teams({1}), teams({2})));
   // X beats team 3 alone, but with team 2 level team 3 comes first.
+  EXPECT_EQ(p.division_sides(teams({3})), sides(teams({3}), 0));
   EXPECT_EQ(p.division_sides(teams({2, 3})), sides(0, teams({2})));
-  EXPECT_TRUE(p.ranks_ahead(teams({0, 1}), 1));
-  EXPECT_FALSE(p.ranks_ahead(teams({0, 2, 3}), 3));
-  EXPECT_TRUE(p.ranks_behind(teams({0, 2, 3}), 2));
   EXPECT_EQ(p.division_sides(teams({4, 5})), 0u);
 }
 
@@ -43,13 +43,14 @@ TEST(LevelSides, ConferenceSidesWithoutOutsideRivalsAreTheDivisionSides) {
   const std::uint64_t division = p.division_sides(teams({1, 2}));
   EXPECT_EQ(p.conference_sides(teams({1, 2}), true), division);
   EXPECT_EQ(p.conference_sides(teams({1, 2}), false), division);
-  EXPECT_FALSE(p.wins_division_ties(teams({1, 2})));
-  EXPECT_TRUE(p.wins_division_ties(teams({1})));
+  // X wins every division tie with team 1 and none with team 2.
+  EXPECT_EQ(p.division_outcome(0, teams({1})), kAlways);
+  EXPECT_EQ(p.division_outcome(0, teams({2})), kNever);
 }
 
 TEST(LevelSides, RepresentativeSetsTakeOneTeamPerDivision) {
   const ProofSeason s = ordered_division();
-  const TieProof p = s.proof(0, true);
+  const TiePicks p = s.picks(0, true);
   const std::vector<unsigned> expected = {teams({4}), teams({5}), teams({8}), teams({4, 8}),
                                           teams({5, 8})};
   EXPECT_EQ(p.representative_sets(teams({1, 4, 5, 8})), expected);

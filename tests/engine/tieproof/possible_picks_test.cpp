@@ -12,7 +12,7 @@ namespace {
 using testing::game;
 using testing::ProofSeason;
 using testing::teams;
-using Procedure = TieProof::Procedure;
+using Procedure = TieProcedure;
 
 // Teams 0 and 1 split their meetings and finish 2-2; team 0 is 2-1 in the
 // division, team 1 is 1-2.
@@ -34,11 +34,11 @@ ProofSeason three_common_opponents() {
 
 TEST(PossiblePicks, GroupOfOneAnswersItself) {
   const ProofSeason s({game(5, 0, 3)}, {game(1, 2, 0), game(3, 1, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   EXPECT_EQ(p.possible_picks(teams({1}), Procedure::kDivision), teams({1}));
   EXPECT_EQ(p.possible_picks(0, Procedure::kWildCard), 0u);
   p.set_context(0, 0, 0);
-  std::vector<TieProof::PickPath> paths;
+  std::vector<PickPath> paths;
   const std::vector<Fact> fits = {{1, teams({2}), 0, 2}};
   EXPECT_EQ(p.possible_picks(teams({1}), Procedure::kDivision, fits, &paths), teams({1}));
   ASSERT_EQ(paths.size(), 1u);
@@ -50,7 +50,7 @@ TEST(PossiblePicks, GroupOfOneAnswersItself) {
 
 TEST(PossiblePicks, SplitMeetingsLeaveTheDivisionRecordToDecide) {
   const ProofSeason s = split_meetings();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   const unsigned group = teams({0, 1});
   Passage passage;
   const StepRanges h2h = p.ranges(Step::kHeadToHead, group, Procedure::kDivision, passage, {});
@@ -61,15 +61,14 @@ TEST(PossiblePicks, SplitMeetingsLeaveTheDivisionRecordToDecide) {
       p.ranges(Step::kDivisionRecord, group, Procedure::kDivision, passage, {});
   EXPECT_EQ(p.leads(division, 0, 1), 0x0002);
   EXPECT_EQ(p.possible_picks(group, Procedure::kDivision), teams({0}));
-  EXPECT_TRUE(p.wins(group, Procedure::kDivision));
-  EXPECT_FALSE(p.loses(group, Procedure::kDivision));
-  TieProof q = s.proof(1, true);
-  EXPECT_TRUE(q.loses(group, Procedure::kDivision));
+  // Seen from team 1 the tie goes the same way.
+  TiePicks q = s.picks(1, true);
+  EXPECT_EQ(q.possible_picks(group, Procedure::kDivision), teams({0}));
 }
 
 TEST(PossiblePicks, WildCardGroupSkipsCommonGamesWithThreeOpponents) {
   const ProofSeason s = three_common_opponents();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   const unsigned group = teams({0, 4});
   // The division list has no minimum: common games favour team 4 there.
   EXPECT_EQ(p.possible_picks(group, Procedure::kDivision), teams({4}));
@@ -79,12 +78,12 @@ TEST(PossiblePicks, WildCardGroupSkipsCommonGamesWithThreeOpponents) {
 
 TEST(PossiblePicks, GroupLevelThroughEveryStepYieldsEveryMember) {
   const ProofSeason s({game(1, 0, 3), game(3, 2, 3)}, {game(1, 2, 0), game(3, 0, 0)});
-  TieProof p = s.proof(0, false);
+  TiePicks p = s.picks(0, false);
   const unsigned all = teams({0, 1, 2, 3});
   EXPECT_EQ(p.possible_picks(all, Procedure::kDivision), all);
   p.set_context(0, teams({1, 2, 3}), 0);
   EXPECT_EQ(p.possible_picks(all, Procedure::kDivision), all);
-  std::vector<TieProof::PickPath> paths;
+  std::vector<PickPath> paths;
   EXPECT_EQ(p.possible_picks(all, Procedure::kDivision, {}, &paths), all);
   EXPECT_EQ(paths.size(), 4u);
 }
@@ -95,9 +94,9 @@ TEST(PossiblePicks, PathsListAPickOncePerWayItArises) {
   // behind at head-to-head, team 1 may or may not be.
   const ProofSeason s({game(2, 0, 3), game(1, 0, 0), game(0, 8, 3), game(10, 2, 3)},
                       {game(1, 2, 0), game(1, 9, 0), game(2, 11, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   const unsigned group = teams({0, 1, 2});
-  std::vector<TieProof::PickPath> paths;
+  std::vector<PickPath> paths;
   const unsigned picks = p.possible_picks(group, Procedure::kDivision, {}, &paths);
   EXPECT_TRUE(picks & teams({0}));
   EXPECT_FALSE(picks & teams({2}));
@@ -114,7 +113,7 @@ TEST(PossiblePicks, ReductionsOfAHeadToHeadStep) {
   // half-wins from their meeting.
   const ProofSeason s({game(4, 0, 3), game(0, 5, 3), game(1, 6, 3), game(7, 2, 3)},
                       {game(1, 2, 0), game(1, 9, 0), game(2, 10, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   p.set_context(0, teams({1, 2}), 0);
   ASSERT_TRUE(p.bounds().feasible);
   const unsigned group = teams({1, 2});

@@ -6,6 +6,7 @@
 #include "season/season_data.h"
 #include "support/league_fixture.h"
 #include "support/season_builder.h"
+#include "tieproof/tie_picks.h"
 #include "tieproof/tie_proof.h"
 
 namespace gridstat::testing {
@@ -25,15 +26,17 @@ struct ProofSeason {
   }
   ProofSeason(const ProofSeason&) = delete;
 
+  // The proof for `team` winning or losing out, and its possible picks with
+  // the records, bounds and steps beneath them.
   TieProof proof(int team, bool wins_out) const {
-    return TieProof(data, played, remaining, league, team, wins_out);
+    return TieProof(data, played, remaining, league, assumption(team, wins_out));
+  }
+  TiePicks picks(int team, bool wins_out) const {
+    return TiePicks(data, played, remaining, league, assumption(team, wins_out));
+  }
+  Assumption assumption(int team, bool wins_out) const {
+    return Assumption::of(data, remaining, team, wins_out);
   }
 };
-
-inline unsigned teams(std::initializer_list<int> ids) {
-  unsigned set = 0;
-  for (int t : ids) set |= 1u << t;
-  return set;
-}
 
 }  // namespace gridstat::testing

@@ -228,8 +228,9 @@ bool one_division(unsigned group) {
 struct Proofs {
   Proofs(const SeasonData& played, const SmallSeason& s, const League& league, int x,
          bool wins_out) {
+    const Assumption assumption = Assumption::of(played, s.remaining, x, wins_out);
     for (int k = 0; k < 7; ++k)
-      proofs[k].emplace(played, s.played, s.remaining, league, x, wins_out);
+      proofs[k].emplace(played, s.played, s.remaining, league, assumption);
     for (int k = 0; k < 3; ++k) {
       const bool carry = k > 0;
       const bool joint = k > 1;
@@ -276,12 +277,10 @@ void check_completion(Proofs& p, const Outcome& o, const SeasonData& final_data,
     if (team_count(g) < 2) continue;
     const bool wild_card = one_per_division(g);
     if (!wild_card && !one_division(g)) continue;
-    const ProofProcedure procedure =
-        wild_card ? ProofProcedure::kWildCard : ProofProcedure::kDivision;
+    const TieProcedure procedure = wild_card ? TieProcedure::kWildCard : TieProcedure::kDivision;
     unsigned claimed = p.plain().possible_picks(g, procedure);
     for (int k = 0; k < 3; ++k) claimed &= p.conference(k).possible_picks(g, procedure);
-    check.picks(claimed, final_data, g,
-                wild_card ? TieProcedure::kWildCard : TieProcedure::kDivision,
+    check.picks(claimed, final_data, g, procedure,
                 wild_card ? "wild-card picks" : "division picks");
   }
 }

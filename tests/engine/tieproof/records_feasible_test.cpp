@@ -19,7 +19,7 @@ ProofSeason three_open_games() {
 
 TEST(RecordsFeasible, FactsAgainstTeamsWithoutOpenGames) {
   const ProofSeason s = three_open_games();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   p.set_context(0, 0, 0);
   const PairBounds& b = p.bounds();
   EXPECT_TRUE(p.jointly_feasible(b, {}, {}));
@@ -31,7 +31,7 @@ TEST(RecordsFeasible, FactsAgainstTeamsWithoutOpenGames) {
 
 TEST(RecordsFeasible, FactsOnOneSetAreIntersected) {
   const ProofSeason s = three_open_games();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   p.set_context(0, 0, 0);
   // Winning both of {2, 3} and winning at most one of them.
   const std::vector<Fact> first = {{1, teams({2, 3}), 4, 4}};
@@ -46,7 +46,7 @@ TEST(RecordsFeasible, FactsOnOneSetAreIntersected) {
 
 TEST(RecordsFeasible, CrossingSetsAreTestedInTwoPasses) {
   const ProofSeason s = three_open_games();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   p.set_context(0, 0, 0);
   const PairBounds& b = p.bounds();
   // {2, 3} and {3, 4} cross. The second set alone contradicts the total.
@@ -70,7 +70,7 @@ TEST(RecordsFeasible, CrossingSetsAreTestedInTwoPasses) {
 
 TEST(RecordsFeasible, RecordBeyondItsGamesIsInfeasible) {
   const ProofSeason s = three_open_games();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   p.set_context(0, 0, 0);
   const std::vector<Fact> three_from_one = {{1, teams({2}), 3, 3}};
   EXPECT_FALSE(p.jointly_feasible(p.bounds(), three_from_one, {}));
@@ -80,7 +80,7 @@ TEST(RecordsFeasible, RecordBeyondItsGamesIsInfeasible) {
 
 TEST(RecordsFeasible, PairBoundsOfTheContextHold) {
   const ProofSeason s = three_open_games();
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   // Team 1 at 0-0 with three games left is level with X's 1-0 only by
   // winning all three, so team 2 takes nothing from its game with team 1.
   p.set_context(0, teams({1}), 0);

@@ -10,7 +10,7 @@ namespace {
 using testing::game;
 using testing::ProofSeason;
 using testing::teams;
-using Procedure = TieProof::Procedure;
+using Procedure = TieProcedure;
 
 bool same_range(const ValueRange& a, const ValueRange& b) {
   return a.low_num == b.low_num && a.low_den == b.low_den && a.high_num == b.high_num &&
@@ -24,7 +24,7 @@ ProofSeason two_open_meetings() {
 
 TEST(PairBounds, TightenMovesBothDirectionsOfOnePair) {
   const ProofSeason s = two_open_meetings();
-  const TieProof p = s.proof(0, true);
+  const TiePicks p = s.picks(0, true);
   PairBounds b;
   b.high[1][2] = b.high[2][1] = 4;
   EXPECT_EQ(p.tighten(b, 1, teams({2}), 3, 4), teams({1, 2}));
@@ -48,7 +48,7 @@ TEST(PairBounds, ContextPropagatesThroughChainsOfPairs) {
   // both; team 2 (1-0) then lost to team 1 and needs a tie against team 3.
   const ProofSeason s({game(4, 0, 3), game(0, 5, 3), game(1, 5, 3), game(1, 6, 3), game(7, 2, 3)},
                       {game(1, 2, 0), game(1, 9, 0), game(2, 3, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   EXPECT_EQ(p.tie_level(1), 4);
   EXPECT_EQ(p.tie_level(2), 3);
   p.set_context(0, teams({1, 2}), 0);
@@ -83,7 +83,7 @@ TEST(StepRanges, EqualRecordsMeetAtTheirCommonPercentage) {
   TeamArray<HalfWins> r{};
   r[3] = {4, 0, 2, 6};
   r[7] = {2, 0, 0, 2};
-  EXPECT_TRUE(TieProof::equal_records(teams({3, 7}), r));
+  EXPECT_TRUE(equal_records(teams({3, 7}), r));
   EXPECT_EQ(r[3].low, 2);
   EXPECT_EQ(r[3].high, 4);
   EXPECT_EQ(r[7].low, 1);
@@ -91,20 +91,20 @@ TEST(StepRanges, EqualRecordsMeetAtTheirCommonPercentage) {
 
   r[3] = {4, 0, 4, 4};
   r[7] = {2, 0, 0, 1};
-  EXPECT_FALSE(TieProof::equal_records(teams({3, 7}), r));
+  EXPECT_FALSE(equal_records(teams({3, 7}), r));
 
   // A member without games stands at zero and holds the others there.
   r[3] = {4, 0, 0, 3};
   r[7] = {0, 0, 0, 0};
-  EXPECT_TRUE(TieProof::equal_records(teams({3, 7}), r));
+  EXPECT_TRUE(equal_records(teams({3, 7}), r));
   EXPECT_EQ(r[3].high, 0);
 
   r[3] = {4, 0, 1, 6};
-  EXPECT_TRUE(TieProof::at_half(teams({3}), r));
+  EXPECT_TRUE(at_half(teams({3}), r));
   EXPECT_EQ(r[3].low, 4);
   EXPECT_EQ(r[3].high, 4);
   r[3] = {4, 0, 0, 3};
-  EXPECT_FALSE(TieProof::at_half(teams({3}), r));
+  EXPECT_FALSE(at_half(teams({3}), r));
 }
 
 TEST(StepRanges, CommonGamesOfAWildCardGroupNeedFourOpponents) {
@@ -116,7 +116,7 @@ TEST(StepRanges, CommonGamesOfAWildCardGroupNeedFourOpponents) {
       played.push_back(game(11, 4, -3));
     }
     const ProofSeason s(played, {});
-    const TieProof p = s.proof(0, true);
+    const TiePicks p = s.picks(0, true);
     const unsigned group = teams({0, 4});
     Passage passage;
     p.ranges(Step::kHeadToHeadSweep, group, Procedure::kWildCard, passage, {});
@@ -143,7 +143,7 @@ TEST(StepRanges, CommonGamesOfAWildCardGroupNeedFourOpponents) {
 TEST(StepRanges, StrengthRanges) {
   // Team 5 still plays team 7; team 0 beat team 4, which played only once.
   const ProofSeason s({game(4, 0, 3), game(6, 5, 3), game(6, 7, 3)}, {game(5, 7, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   EXPECT_TRUE(same_range(p.sov_range(5, 0), {0, 1, 1, 1}));
   EXPECT_TRUE(same_range(p.sov_range(0, 0), {0, 2, 0, 2}));
   // Team 6 met 5 and 7: 2 games each, 5 has 2 or 4 half-wins, 7 has 2 to 4.
@@ -156,7 +156,7 @@ TEST(StepRanges, InfeasibleContextEmptiesEveryRange) {
   // Teams 1 and 2 both need to win their game against each other.
   const ProofSeason s({game(4, 0, 3), game(0, 5, 3), game(1, 6, 3), game(2, 7, 3)},
                       {game(1, 2, 0)});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   EXPECT_EQ(p.tie_level(1), 2);
   EXPECT_EQ(p.tie_level(2), 2);
   p.set_context(0, teams({1, 2}), 0);
@@ -167,12 +167,14 @@ TEST(StepRanges, InfeasibleContextEmptiesEveryRange) {
   EXPECT_TRUE(r.has_bounds);
   for (int t : {0, 1, 2}) EXPECT_TRUE(same_range(r.ranges[t], kEmptyRange)) << t;
   EXPECT_EQ(p.possible_picks(group, Procedure::kDivision), 0u);
-  EXPECT_EQ(p.division_outcome(0, teams({1, 2})), kNoCase);
+  TieProof proof = s.proof(0, true);
+  proof.set_context(0, teams({1, 2}), 0);
+  EXPECT_EQ(proof.division_outcome(0, teams({1, 2})), kNoCase);
 }
 
 TEST(StepRanges, TeamThatCannotBeLevelIsRefused) {
   const ProofSeason s({game(4, 0, 3), game(1, 5, 3)}, {});
-  TieProof p = s.proof(0, true);
+  TiePicks p = s.picks(0, true);
   Passage passage;
   try {
     p.ranges(Step::kHeadToHead, teams({0, 1}), Procedure::kDivision, passage, {});
@@ -186,7 +188,7 @@ TEST(StepRanges, PassageCarriesEarlierStepsIntoBounds) {
   // Teams 1 and 2 tied with X at 1-1 in the division; their records against
   // division rivals depend on their open game against each other.
   const ProofSeason s = ProofSeason({game(1, 0, 3), game(3, 2, 3)}, {game(1, 2, 0), game(3, 0, 0)});
-  TieProof p = s.proof(0, false);
+  TiePicks p = s.picks(0, false);
   p.set_context(0, teams({1, 2, 3}), 0);
   const unsigned group = teams({0, 1, 2, 3});
   Passage passage;

@@ -11,7 +11,7 @@ namespace {
 using testing::game;
 using testing::ProofSeason;
 using testing::teams;
-using Procedure = TieProof::Procedure;
+using Procedure = TieProcedure;
 
 // Teams 0 to 3 of division 0 all finish 1-1 when team 1 beats team 2 and
 // team 0 loses its remaining game to team 3.
@@ -30,7 +30,7 @@ ProofSeason uneven_schedules() {
 
 TEST(TieProof, TieLevelNeedsAnExactShareOfXsPercentage) {
   const ProofSeason s = uneven_schedules();
-  const TieProof p = s.proof(0, true);
+  const TiePicks p = s.picks(0, true);
   EXPECT_EQ(p.tie_level(0), 20);
   // 17 * 20 / 16 = 21.25: team 1 is above with 22 half-wins, below with 21.
   EXPECT_EQ(p.level(1).value, 21);
@@ -49,8 +49,8 @@ TEST(TieProof, TieLevelNeedsAnExactShareOfXsPercentage) {
 
 TEST(TieProof, OwnRemainingGamesFollowTheAssumption) {
   const ProofSeason s = level_division();
-  const TieProof wins = s.proof(0, true);
-  const TieProof loses = s.proof(0, false);
+  const TiePicks wins = s.picks(0, true);
+  const TiePicks loses = s.picks(0, false);
   EXPECT_EQ(wins.tie_level(0), 4);
   EXPECT_EQ(loses.tie_level(0), 2);
   EXPECT_EQ(wins.high(3), 0);  // team 3 lost to 2 and, by the assumption, to 0
@@ -65,7 +65,7 @@ TEST(TieProof, OwnRemainingGamesFollowTheAssumption) {
 
 TEST(TieProof, ContextPinsTiedTeamsAndBoundsTheOthers) {
   const ProofSeason s = level_division();
-  TieProof p = s.proof(0, false);
+  TiePicks p = s.picks(0, false);
   p.set_context(0, teams({1, 2, 3}), 0);
   EXPECT_EQ(p.low(1), 2);
   EXPECT_EQ(p.high(2), 2);
@@ -90,7 +90,7 @@ TEST(TieProof, ContextPinsTiedTeamsAndBoundsTheOthers) {
 
 TEST(TieProof, CachesLiveAsLongAsTheirContextAndSwitches) {
   const ProofSeason s = level_division();
-  TieProof p = s.proof(0, false);
+  TiePicks p = s.picks(0, false);
   const unsigned all = teams({0, 1, 2, 3});
   p.set_context(0, teams({1, 2, 3}), 0);
   p.possible_picks(all, Procedure::kDivision);
@@ -114,7 +114,7 @@ TEST(TieProof, CachesLiveAsLongAsTheirContextAndSwitches) {
 
 TEST(TieProof, SmallQueries) {
   const ProofSeason s = level_division();
-  const TieProof p = s.proof(0, false);
+  const TiePicks p = s.picks(0, false);
   EXPECT_EQ(p.step_opponents(Step::kHeadToHead, 1, teams({0, 1, 2}), 0), teams({0, 2}));
   EXPECT_EQ(p.step_opponents(Step::kDivisionRecord, 1, 0, 0), teams({0, 2, 3}));
   EXPECT_EQ(p.step_opponents(Step::kCommonGames, 1, 0, teams({9})), teams({9}));
@@ -137,12 +137,12 @@ TEST(TieProof, SmallQueries) {
   EXPECT_FALSE(p.plays_all(1, teams({3})));
   EXPECT_EQ(p.low_in(2, teams({2})), 2);
   EXPECT_EQ(p.high_in(2, 0), 4);
-  EXPECT_EQ(TieProof::steps(Procedure::kDivision).size(), 6u);
-  EXPECT_EQ(TieProof::steps(Procedure::kWildCard).front(), Step::kHeadToHeadSweep);
-  EXPECT_EQ(TieProof::outcome_of({true, true}), kEither);
-  EXPECT_EQ(TieProof::outcome_of({true, false}), kAlways);
-  EXPECT_EQ(TieProof::outcome_of({false, true}), kNever);
-  EXPECT_EQ(TieProof::outcome_of({false, false}), kNoCase);
+  EXPECT_EQ(ProofSteps::steps(Procedure::kDivision).size(), 6u);
+  EXPECT_EQ(ProofSteps::steps(Procedure::kWildCard).front(), Step::kHeadToHeadSweep);
+  EXPECT_EQ(outcome_of({true, true}), kEither);
+  EXPECT_EQ(outcome_of({true, false}), kAlways);
+  EXPECT_EQ(outcome_of({false, true}), kNever);
+  EXPECT_EQ(outcome_of({false, false}), kNoCase);
 }
 
 }  // namespace

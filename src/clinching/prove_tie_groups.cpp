@@ -1,0 +1,217 @@
+#include "clinching/prove_tie_groups.h"
+
+#include <utility>
+#include <vector>
+
+#include "clinching/check.h"
+#include "clinching/partition_witness.h"
+#include "season/engine_error.h"
+#include "season/team_mask.h"
+
+namespace gridstat {
+namespace {
+
+// A partition that is neither proved nor witnessed, kept to be proved again
+// at the end with full fact carrying.
+struct DeferredPartition {
+  unsigned above = 0;
+  unsigned level = 0;
+  unsigned below = 0;
+  Completion scenario;
+};
+
+class TieGroupProof {
+ public:
+  TieGroupProof(TeamStatus& status, Goal goal, bool reach)
+      : status_(status),
+        goal_(goal),
+        reach_(reach),
+        check_(status.check(reach)),
+        sides_(clinching::group_sides(check_, status.rivals().of_goal(goal))),
+        first_(status.tie_proof(reach ? 0 : 1)),
+        expected_(reach ? kNever : kAlways),
+        opposite_(reach ? kAlways : kNever),
+        places_(status.season().wild_cards),
+        checks_(status.budgets().checks),
+        partitions_(status.budgets().partitions),
+        retries_(status.budgets().retries),
+        witness_runs_(status.budgets().retries) {}
+
+  void run(Answer& out);
+
+ private:
+  std::size_t first_unproved();
+  Answer deferred_witness(std::size_t first);
+  bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  bool leaf(unsigned above, unsigned level, unsigned below);
+  bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
+  int outcome(TieProof& proof, unsigned above, unsigned level);
+  TieProof& second() { return status_.tie_proof(reach_ ? 2 : 3); }
+  Completion completion_of(unsigned above, unsigned level, unsigned below);
+  void self_check(const Completion& completion);
+
+  TeamStatus& status_;
+  Goal goal_;
+  bool reach_;
+  const clinching::Check& check_;
+  clinching::GroupSides sides_;
+  TieProof& first_;
+  int expected_;  // the outcome that proves the answer impossible
+  int opposite_;  // the outcome that contradicts the question outright
+  int places_;
+  int checks_;
+  int partitions_;
+  int retries_;
+  int witness_runs_;  // leaning completions left for partitions not proved
+  bool exhausted_ = false;
+  Answer answer_;
+  std::vector<DeferredPartition> deferred_;
+};
+
+void TieGroupProof::run(Answer& out) {
+  search(0, sides_.above, sides_.level, sides_.below);
+  out = {};
+  if (answer_.kind == Answer::kWitness) {
+    out = answer_;
+    return;
+  }
+  const std::size_t first = exhausted_ ? 0 : first_unproved();
+  if (first == deferred_.size() && !exhausted_) {
+    out.kind = Answer::kImpossible;
+    return;
+  }
+  out = deferred_witness(first);
+}
+
+// The deferred partitions proved again with every fact carried; the index of
+// the first that stays unproved, or the list's size when all are proved.
+std::size_t TieGroupProof::first_unproved() {
+  for (std::size_t k = 0; k < deferred_.size(); ++k) {
+    const DeferredPartition& p = deferred_[k];
+    TieProof& proof = second();
+    proof.set_context(p.above, p.level, p.below);
+    proof.carry_facts(true, true);
+    const int o = outcome(proof, p.above, p.level);
+    if (o != kNoCase && o != expected_) return k;
+    if (status_.self_check()) self_check(p.scenario);
+  }
+  return deferred_.size();
+}
+
+// The answer stays open unless a completion that keeps one of the partitions
+// not proved shows it; the home and away fills of the flow's completion
+// already failed for each, so the search leans the other games.
+Answer TieGroupProof::deferred_witness(std::size_t first) {
+  for (std::size_t k = first; k < deferred_.size() && witness_runs_ > 0; ++k) {
+    const DeferredPartition& p = deferred_[k];
+    Answer a =
+        partition_witness(status_, check_, goal_, reach_, p.above, p.level, p.below, witness_runs_);
+    if (a.kind == Answer::kWitness) return a;
+  }
+  return {};
+}
+
+bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, unsigned below) {
+  // No tie below this node can matter for the question.
+  if (status_.rivals().settled(goal_, reach_, above, level, sides_.open_ahead[depth])) {
+    return false;
+  }
+  if (checks_-- <= 0) {
+    exhausted_ = true;
+    return true;
+  }
+  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
+  if (depth == sides_.open.size()) return leaf(above, level, below);
+  const clinching::Side& e = sides_.open[depth];
+  const unsigned b = team_bit(e.team);
+  if (e.can_level && search(depth + 1, above, level | b, below)) return true;
+  if (e.can_above && search(depth + 1, above | b, level, below)) return true;
+  if (e.can_below) return search(depth + 1, above, level, below | b);
+  return false;
+}
+
+int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
+  switch (goal_) {
+    case Goal::kDivisionTitle:
+      return proof.division_outcome(above, level);
+    case Goal::kPlayoffBerth:
+      return proof.playoff_outcome(above, level, places_);
+    case Goal::kFirstSeed:
+      return proof.first_seed_outcome(above, level);
+  }
+  return kEither;
+}
+
+// One partition: the cheap proof without context first, then the proof
+// with the partition as context, witnesses on concrete completions, and a
+// retry that carries facts.
+bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
+  const int o1 = outcome(first_, above, level);
+  if (o1 == kNoCase || o1 == expected_) {
+    if (status_.self_check()) self_check(completion_of(above, level, below));
+    return false;
+  }
+  TieProof& proof = second();
+  proof.set_context(above, level, below);
+  proof.carry_facts(false, false);
+  int o = outcome(proof, above, level);
+  if (o == kNoCase || o == expected_) {
+    if (status_.self_check()) self_check(completion_of(above, level, below));
+    return false;
+  }
+  Completion s = completion_of(above, level, below);
+  for (const signed char fill : {2, 0}) {
+    answer_ = status_.try_scenario(goal_, filled(s, fill), reach_);
+    if (answer_.kind == Answer::kWitness) return true;
+  }
+  if (retries_-- > 0) {
+    proof.carry_facts(true, false);
+    o = outcome(proof, above, level);
+    if (o == kNoCase || o == expected_) {
+      if (status_.self_check()) self_check(s);
+      return false;
+    }
+  }
+  return unresolved(above, level, below, o, std::move(s));
+}
+
+bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, int outcome,
+                               Completion scenario) {
+  if (status_.self_check() && outcome == opposite_) {
+    throw EngineError("A tie group proof failed its self-check");
+  }
+  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.budgets().cases) {
+    deferred_.push_back({above, level, below, std::move(scenario)});
+  } else {
+    exhausted_ = true;
+    // No final pass will prove this partition: the answer can now only be
+    // shown. Without deferred partitions, which are tried first at the end,
+    // its witness is looked for at once.
+    if (deferred_.empty() && witness_runs_ > 0) {
+      answer_ =
+          partition_witness(status_, check_, goal_, reach_, above, level, below, witness_runs_);
+      if (answer_.kind == Answer::kWitness) return true;
+    }
+  }
+  return --partitions_ <= 0;
+}
+
+Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned below) {
+  Completion s;
+  if (!check_.exact(above, level, below, status_.flow(), &s, nullptr)) {
+    throw EngineError("A feasible flow became infeasible");
+  }
+  return s;
+}
+
+void TieGroupProof::self_check(const Completion& completion) {
+  status_.verify_no(goal_, reach_, completion);
+}
+
+}  // namespace
+
+void prove_tie_groups(Answer& out, TeamStatus& status, Goal goal, bool reach) {
+  TieGroupProof(status, goal, reach).run(out);
+}
+
+}  // namespace gridstat

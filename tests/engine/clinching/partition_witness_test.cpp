@@ -1,0 +1,100 @@
+// Answers whose witness needs the games outside a tie played one particular
+// way: the fixture seasons at the states where the flow's completion, filled
+// with home wins or away wins, keeps the tie but breaks it the wrong way.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixture_seasons.h"
+#include "support/status_fixture.h"
+
+namespace gridstat {
+namespace {
+
+struct Question {
+  std::string name;
+  int seeds;
+  int week;  // games of later weeks are open
+  int team;
+  Goal goal;
+  bool reach;
+};
+
+std::ostream& operator<<(std::ostream& os, const Question& q) {
+  return os << q.name << " after week " << q.week << ", team " << q.team << ", goal "
+            << static_cast<int>(q.goal) << (q.reach ? ", reach" : ", miss");
+}
+
+std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
+  std::vector<Game> played;
+  std::vector<Game> open;
+  for (const auto& g : testing::fixture_season(q.name)) {
+    if (g.game.type == kRegularSeason) (g.week <= q.week ? played : open).push_back(g.game);
+  }
+  return testing::owned_season(std::move(played), std::move(open), q.seeds,
+                               testing::fixture_league());
+}
+
+// The question's team with self-checks and a single season's budgets, but
+// `witness_runs` retries and leaning completions and room for `cases`
+// deferred partitions.
+std::unique_ptr<testing::StatusFixture> asking(const Question& q, int witness_runs,
+                                               int cases = 512) {
+  ProofBudgets budgets = ProofBudgets::single_season();
+  budgets.retries = witness_runs;
+  budgets.cases = cases;
+  return testing::status_of(fixture_state(q), q.team, budgets, true);
+}
+
+// Every ranking of the completion shows the answer, or some ranking does when
+// the witness says it needs a coin toss.
+bool replays(ScenarioRunner& runner, const Answer& a, const Question& q, int seeds) {
+  int shown = 0;
+  int rankings = 0;
+  runner.run(*a.scenario, 4096,
+             [&](const RankResult& division, const RankResult& conference, bool) {
+               ++rankings;
+               shown += goal_reached(q.goal, q.team, division, conference, seeds) == q.reach;
+               return false;
+             });
+  return a.coin_toss ? shown > 0 : shown == rankings;
+}
+
+class PartitionWitness : public ::testing::TestWithParam<Question> {};
+
+TEST_P(PartitionWitness, LeaningCompletionShowsTheAnswer) {
+  const Question& q = GetParam();
+  const auto f = asking(q, 128);
+  const Answer a = f->status.answer(q.goal, q.reach);
+  ASSERT_EQ(a.kind, Answer::kWitness);
+  ASSERT_TRUE(a.scenario.has_value());
+  EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
+}
+
+// With no room to defer a partition, its witness is looked for at once.
+TEST_P(PartitionWitness, WithoutDeferralTheWitnessIsSoughtAtOnce) {
+  const Question& q = GetParam();
+  const auto f = asking(q, 128, 0);
+  const Answer a = f->status.answer(q.goal, q.reach);
+  ASSERT_EQ(a.kind, Answer::kWitness);
+  EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
+}
+
+TEST_P(PartitionWitness, WithoutRunsLeftTheAnswerStaysOpen) {
+  const Question& q = GetParam();
+  const auto f = asking(q, 0);
+  EXPECT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixtureStates, PartitionWitness,
+    ::testing::Values(Question{"season_b", 7, 15, 8, Goal::kDivisionTitle, false},
+                      Question{"season_b", 7, 15, 25, Goal::kDivisionTitle, true},
+                      Question{"season_b", 7, 15, 8, Goal::kPlayoffBerth, false},
+                      Question{"season_a", 6, 15, 13, Goal::kPlayoffBerth, false},
+                      Question{"season_a", 6, 13, 4, Goal::kPlayoffBerth, true}));
+
+}  // namespace
+}  // namespace gridstat

@@ -1,0 +1,76 @@
+#include "clinching/prove_tie_groups.h"
+
+#include <gtest/gtest.h>
+
+#include "support/season_builder.h"
+#include "support/status_fixture.h"
+
+namespace gridstat {
+namespace {
+
+using testing::game;
+
+// Team 0 and team 1 are 1-1 and team 0 won their meeting; teams 2 and 3 lost
+// their only games, team 12 won both of its. Only a game of the other
+// conference is still open.
+std::unique_ptr<testing::OwnedSeason> settled_division() {
+  return testing::owned_season({game(1, 0, 3), game(0, 4, 3), game(5, 1, 3), game(2, 7, 3),
+                                game(3, 8, 3), game(13, 12, 3), game(14, 12, 3)},
+                               {game(20, 21, 0)});
+}
+
+// Team 0's analysis of the settled division with self-checks, allowed
+// `checks` flow checks in the tie-group search and a single season's other
+// budgets.
+std::unique_ptr<testing::StatusFixture> proving(int checks = 20000) {
+  ProofBudgets budgets = ProofBudgets::single_season();
+  budgets.checks = checks;
+  return testing::status_of(settled_division(), 0, budgets, true);
+}
+
+Answer prove(TeamStatus& status, Goal goal, bool reach) {
+  Answer out;
+  out.kind = Answer::kWitness;  // overwritten whatever the result
+  prove_tie_groups(out, status, goal, reach);
+  return out;
+}
+
+TEST(ProveTieGroups, WithoutOpenRivalsOneLeafDecides) {
+  // Level with team 1, X wins the tie: it cannot miss the title.
+  const auto one = proving(1);
+  EXPECT_EQ(prove(one->status, Goal::kDivisionTitle, false).kind, Answer::kImpossible);
+  // The miss question works on the proof of X losing out only.
+  EXPECT_GT(one->status.tie_proof(1).cached_answers(), 0u);
+  EXPECT_EQ(one->status.tie_proof(0).cached_answers(), 0u);
+  const auto none = proving(0);
+  EXPECT_EQ(prove(none->status, Goal::kDivisionTitle, false).kind, Answer::kOpen);
+}
+
+TEST(ProveTieGroups, WitnessWithHomeWinsEndsTheSearch) {
+  const auto p = proving();
+  const Answer a = prove(p->status, Goal::kDivisionTitle, true);
+  ASSERT_EQ(a.kind, Answer::kWitness);
+  ASSERT_TRUE(a.scenario.has_value());
+  EXPECT_EQ(*a.scenario, Completion{2});
+}
+
+TEST(ProveTieGroups, RivalSurelyAboveSkipsTheFirstSeedWithoutBudget) {
+  const auto none = proving(0);
+  EXPECT_EQ(prove(none->status, Goal::kFirstSeed, true).kind, Answer::kImpossible);
+  // The miss question has a node to visit and no budget for it.
+  EXPECT_EQ(prove(none->status, Goal::kFirstSeed, false).kind, Answer::kOpen);
+  const auto one = proving(1);
+  EXPECT_EQ(prove(one->status, Goal::kFirstSeed, false).kind, Answer::kWitness);
+}
+
+TEST(ProveTieGroups, TeamProofsAreBuiltOncePerIndex) {
+  const auto p = proving();
+  TieProof& wins = p->status.tie_proof(0);
+  EXPECT_EQ(&p->status.tie_proof(0), &wins);
+  EXPECT_EQ(wins.tie_level(0), 2);
+  EXPECT_NE(&p->status.tie_proof(2), &wins);
+  EXPECT_EQ(wins.division_sides(1u << 1), 1u << 1);
+}
+
+}  // namespace
+}  // namespace gridstat
