@@ -48,7 +48,7 @@ week_args <- list(week$sim, week$away + 1L, week$home + 1L, double(m), rep(TRUE,
                   ratings$elo)
 
 full <- example("season_b.csv")
-last <- max(full$week)
+last <- max(full$week[full$type == 0])
 played <- full[full$type == 0 & full$week < last, ]
 remaining <- full[full$type == 0 & full$week == last, c("week", "away", "home")]
 clinching_list <- function(games, result) {
