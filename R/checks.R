@@ -12,6 +12,10 @@ fail <- function(...) {
                  list(message = sprintf(...), call = user_call())))
 }
 
+warn <- function(...) {
+  warning(warningCondition(sprintf(...), class = "gridstat_warning", call = user_call()))
+}
+
 # The outermost frame that runs a function the user can call: an export of
 # the package, by its name, or one of its methods, by the generic's name.
 user_call <- function() {
@@ -93,6 +97,8 @@ whole_column <- function(values, column, what, low = -.Machine$integer.max,
     fail("column '%s' of %s must be numeric", column, what)
   }
   if (!missing_ok) check_complete(values, column, what)
+  # Integers in range, the common case, are checked by their range alone.
+  if (is.integer(values) && in_range(values, low, high)) return(values)
   present <- !is.na(values)
   bad <- which(present & (values != round(values) | values < low | values > high))
   if (length(bad) > 0) {
@@ -113,6 +119,13 @@ bounded_column <- function(values, column, what, bound) {
          format(bound, scientific = FALSE))
   }
   as.double(values)
+}
+
+# Whether every value that is not NA lies within [low, high], in two passes
+# that allocate nothing.
+in_range <- function(values, low, high) {
+  length(values) == 0 || all(is.na(values)) ||
+    min(values, na.rm = TRUE) >= low && max(values, na.rm = TRUE) <= high
 }
 
 range_text <- function(low, high) {
@@ -146,6 +159,16 @@ per_season <- function(x, n_seasons, ok, what, expected) {
   rep_len(x, n_seasons)
 }
 
+# A data frame of columns the package made, all of one length: without the
+# checks of data.frame() or list2DF(), which a table of many seasons or a
+# short call would pay for in time.
+frame_of <- function(columns) {
+  n <- if (length(columns) > 0) length(columns[[1]]) else 0L
+  attr(columns, "row.names") <- .set_row_names(n)
+  class(columns) <- "data.frame"
+  columns
+}
+
 # An optional column with a default for every row.
 column_or <- function(frame, column, default) {
   if (column %in% names(frame)) frame[[column]] else rep(default, nrow(frame))
@@ -165,7 +188,9 @@ check_regular <- function(type, what) {
 }
 
 check_opponents <- function(away, home, names, what) {
-  itself <- which(away == home)
+  same <- away == home
+  if (!any(same)) return(invisible())
+  itself <- which(same)
   if (length(itself) > 0) {
     fail("row %d of %s has team '%s' playing itself", itself[[1]], what,
          display(names[[itself[[1]]]]))

@@ -137,7 +137,7 @@ status_frame <- function(answer, layout, seasons) {
                   ties = rows$ties, games_left = rows$games_left))
   for (goal in status_columns) frame[[goal]] <- status_names[rows[[goal]]]
   frame$outlook <- status_outlook(frame)
-  list2DF(frame)
+  frame_of(frame)
 }
 
 # The scenarios' results run season by season through the remaining games
@@ -160,7 +160,7 @@ scenario_frame <- function(answer, open, remaining, layout, seasons) {
     scenario_line(answer$scenario_team[[k]], goal[[k]], proves[[k]], coin_toss[[k]],
                   open$away[games], open$home[games], results[[k]], name)
   }, "")
-  list2DF(c(list(scenario = scenario),
+  frame_of(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
                  goal = goal[scenario], proves = proves[scenario],

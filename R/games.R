@@ -4,16 +4,34 @@
 # of the standings.
 game_columns <- function(games, layout, what, sim, need_result = TRUE) {
   check_frame(games, what, c("away", "home"))
-  away <- team_ids(games$away, layout, "away", what)
-  home <- team_ids(games$home, layout, "home", what)
-  check_opponents(away, home, games$home, what)
+  read <- read_games(games, layout, need_result)
+  if (is.null(read)) {
+    read <- list(away = team_ids(games$away, layout, "away", what),
+                 home = team_ids(games$home, layout, "home", what))
+    check_opponents(read$away, read$home, games$home, what)
+  }
   columns <- list(
     sim = sim,
     type = whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4),
-    away = away, home = home
+    away = read$away, home = read$home
   )
-  if (!need_result) return(c(columns, margins_only(double(length(away)))))
+  if (!need_result) return(c(columns, margins_only(double(length(read$away)))))
+  if (!is.null(read$result)) {
+    if (is.null(read$away_score)) return(c(columns, margins_only(read$result)))
+    return(c(columns, read[c("result", "away_score", "home_score")], list(has_scores = TRUE)))
+  }
   c(columns, game_margins(games, what))
+}
+
+# The teams and margins of a well-formed table read by the routine in one
+# pass, or NULL: then every column is checked here, and a mistake named.
+read_games <- function(games, layout, need_result) {
+  scored <- all(c("away_score", "home_score") %in% names(games))
+  if (need_result && !scored && !"result" %in% names(games)) return(NULL)
+  game_columns_routine(games$away, games$home, layout$team,
+                       result = if (need_result && !scored) games$result,
+                       away_score = if (need_result && scored) games$away_score,
+                       home_score = if (need_result && scored) games$home_score)
 }
 
 game_margins <- function(games, what) {
@@ -36,6 +54,10 @@ margins_only <- function(result) {
 
 numeric_column <- function(values, column, what) {
   if (!is.numeric(values)) fail("column '%s' of %s must be numeric", column, what)
+  # The smallest and the largest value are finite only when every value is.
+  if (length(values) == 0 || all(is.finite(c(min(values), max(values))))) {
+    return(as.double(values))
+  }
   bad <- which(!is.finite(values))
   if (length(bad) > 0) {
     fail("column '%s' of %s has no value in row %d; leave games not yet played out",

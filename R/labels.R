@@ -1,8 +1,9 @@
 # How a rank was decided, in words. A label of a tie-breaking step is
 # 10 x step + the size of the group the step examined; three codes stand for
 # the coin toss and for places settled by division or conference rank.
-# Tables of many seasons repeat a few codes, so every code is worded once and
-# looked up by position; labels are positive codes or NA.
+# The words are a factor with one level set for every table and column, so
+# that tables of many seasons hold integer codes, and tables of different
+# calls bind; labels are positive codes or NA.
 step_names <- c(
   "head-to-head", "head-to-head sweep", "division record", "common games",
   "conference record", "strength of victory", "strength of schedule",
@@ -11,7 +12,18 @@ step_names <- c(
 )
 
 label_text <- function(label) {
-  label_words(seq_len(150L))[label]
+  structure(label_codes()[label + 1L], levels = label_levels(), class = "factor")
+}
+
+# The levels in the order of their codes; and the factor code of every
+# label code 0 to 150, NA for the codes that name no way of breaking a tie.
+label_levels <- function() {
+  words <- label_words(0:150)
+  unique(words[!is.na(words)])
+}
+
+label_codes <- function() {
+  match(label_words(0:150), label_levels())
 }
 
 label_words <- function(label) {

@@ -54,13 +54,24 @@ check_divisions_within <- function(team_division, team_conference, divisions, co
 # Engine ids (0..31) of the teams in one column of a user table.
 team_ids <- function(values, layout, column, what) {
   check_complete(values, column, what)
-  ids <- match(as.character(values), as.character(layout$team))
-  unknown <- which(is.na(ids))
-  if (length(unknown) > 0) {
+  ids <- match_teams(values, layout$team)
+  if (anyNA(ids)) {
+    unknown <- which(is.na(ids))
     fail("team '%s' in column '%s' of %s is not in the league",
          display(values[[unknown[[1]]]]), column, what)
   }
   ids - 1L
+}
+
+# Positions of values among the league's teams. Numbers are matched with
+# numbers and strings with strings as they are; a factor by its levels, and
+# anything else by its text, so that 7, "7" and factor("7") name one team.
+match_teams <- function(values, teams) {
+  if (is.numeric(values) && is.numeric(teams) || is.character(values) && is.character(teams)) {
+    return(match(values, teams))
+  }
+  if (is.factor(values)) return(match(levels(values), as.character(teams))[values])
+  match(as.character(values), as.character(teams))
 }
 
 # The user's labels of engine team ids, one per row.

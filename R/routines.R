@@ -47,3 +47,62 @@ routine_call <- function(call, task) {
     fail("failed while %s: %s", task, message)
   })
 }
+
+# The week under the rating model's weights (see elo_model()).
+elo_week_model_routine <- function(sim, away, home, home_adjust, home_field, amplify, result,
+                                   team_sim, team, elo, model) {
+  routine_call(.Call(`_gridstat_elo_week_model_cpp`, sim, away, home, home_adjust, home_field,
+                     amplify, result, team_sim, team, elo, model),
+               "playing the week")
+}
+
+# A simulation's answer: a table allocated once for every season, filled by
+# the chunks, whether played here (into the table) or on a worker (packed,
+# then unpacked into it), and its columns once full. `setup` is the
+# simulation's native setup (see native_setup).
+simulation_table_routine <- function(setup) {
+  routine_call(.Call(`_gridstat_simulation_table_cpp`, setup), "setting up the answer")
+}
+
+simulate_chunk_routine <- function(setup, table, first, count) {
+  routine_call(.Call(`_gridstat_simulate_chunk_cpp`, setup, table, first, count),
+               "simulating the seasons")
+}
+
+unpack_seasons_routine <- function(table, packed) {
+  routine_call(.Call(`_gridstat_unpack_seasons_cpp`, table, packed),
+               "collecting the seasons")
+}
+
+simulation_result_routine <- function(table) {
+  routine_call(.Call(`_gridstat_simulation_result_cpp`, table), "collecting the seasons")
+}
+
+# A chunk whose games a model of R plays: started, given the margins of its
+# regular seasons (the seasons are ranked, the first playoff round comes
+# back), given each round's margins (the next round comes back, NULL after
+# the final), and finished into the table or packed.
+chunk_start_routine <- function(setup, first, count) {
+  routine_call(.Call(`_gridstat_chunk_start_cpp`, setup, first, count),
+               "simulating the seasons")
+}
+
+chunk_results_routine <- function(chunk, results) {
+  routine_call(.Call(`_gridstat_chunk_results_cpp`, chunk, results), "ranking the seasons")
+}
+
+chunk_round_routine <- function(chunk, margins) {
+  routine_call(.Call(`_gridstat_chunk_round_cpp`, chunk, margins), "playing the playoffs")
+}
+
+chunk_finish_routine <- function(chunk, table) {
+  routine_call(.Call(`_gridstat_chunk_finish_cpp`, chunk, table), "ordering the draft")
+}
+
+# A games table's teams as engine ids and its margins (or scores) as
+# doubles, in one pass per column, or NULL for R to read and check it.
+game_columns_routine <- function(away, home, teams, result, away_score, home_score) {
+  routine_call(.Call(`_gridstat_game_columns_cpp`, away, home, teams, result, away_score,
+                     home_score),
+               "reading the games")
+}

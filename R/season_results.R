@@ -1,9 +1,30 @@
-# The tables of a simulation's answer, built from the chunks' parts.
-
-games_frame <- function(games, layout) {
-  data.frame(sim = games$sim, week = games$week, type = games$type,
-             away = layout$team[games$away + 1L], home = layout$team[games$home + 1L],
-             result = games$result, stringsAsFactors = FALSE)
+# The tables of a simulation's answer, from the table its chunks filled:
+# its columns become the data frames as they are, only the teams turned
+# into the league's labels and the tie-break codes into factors.
+season_answer <- function(run, setup, n_sims) {
+  columns <- simulation_result_routine(run$table)
+  layout <- setup$layout
+  answer <- list()
+  if (!is.null(columns$standings)) {
+    rows <- columns$standings
+    frame <- list(sim = rows$sim)
+    frame[c("team", "division", "conference")] <- team_labels(layout, rows$team - 1L)
+    rows$team <- NULL
+    rows$sim <- NULL
+    for (rank in c("div", "conf", "draft")) {
+      column <- paste0(rank, "_tiebreak")
+      rows[[column]] <- structure(rows[[column]], levels = label_levels(), class = "factor")
+    }
+    answer$standings <- frame_of(c(frame, rows))
+  }
+  answer$summary <- season_summary(run$counts, layout, n_sims, setup$seeds)
+  if (!is.null(columns$games)) {
+    games <- columns$games
+    games$away <- layout$team[games$away]
+    games$home <- layout$team[games$home]
+    answer$games <- frame_of(games)
+  }
+  answer
 }
 
 # Per-team shares from the counts of all chunks added up.
@@ -23,5 +44,5 @@ season_summary <- function(counts, layout, n_sims, seeds) {
   summary$p_champion <- exit[, 6L]
   picks <- counts$pick / n_sims
   summary[paste0("p_pick_", 1:32)] <- split(picks, col(picks))
-  list2DF(summary)
+  frame_of(summary)
 }

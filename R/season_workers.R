@@ -18,18 +18,22 @@ chunk_streams <- function(n) {
   streams
 }
 
+# Every chunk played into the answer's table, allocated once for the whole
+# run, in the session or on the workers of a plan; the table and the counts
+# of all chunks added up.
 run_chunks <- function(chunks, setup, streams) {
   step <- chunk_progress(length(chunks))
   saved <- get(".Random.seed", envir = globalenv())
   on.exit(assign(".Random.seed", saved, envir = globalenv()), add = TRUE)
   if (use_workers()) return(run_on_workers(chunks, setup, streams, step))
-  parts <- vector("list", length(chunks))
+  table <- simulation_table_routine(setup$native)
+  counts <- NULL
   for (k in seq_along(chunks)) {
     assign(".Random.seed", streams[[k]], envir = globalenv())
-    parts[[k]] <- simulate_chunk(chunks[[k]], setup)
+    counts <- add_counts(counts, play_chunk(chunks[[k]], setup, table)$counts)
     step()
   }
-  parts
+  list(table = table, counts = counts)
 }
 
 # Progress goes out as progressr's signals, one step per chunk ended, from
@@ -41,33 +45,81 @@ chunk_progress <- function(n, envir = parent.frame()) {
   progressr::progressor(steps = n, envir = envir)
 }
 
+add_counts <- function(total, counts) if (is.null(total)) counts else Map(`+`, total, counts)
+
 # Without the future package loaded no plan can have been set.
 use_workers <- function() {
-  isNamespaceLoaded("future") && requireNamespace("future.apply", quietly = TRUE) &&
-    !inherits(future::plan(), "sequential")
+  isNamespaceLoaded("future") && !inherits(future::plan(), "sequential")
 }
 
-# All chunks go out at once, each with its own stream. The chunk function
-# lives in the package, which every worker loads, and its only data is
-# `setup` and the progress `step`, so future need not search its body for
-# globals, a cost paid on every call. An error of the package raised on a
-# worker comes back without a call and is raised again from the user's
-# function.
+# The chunks go out in pieces of consecutive chunks, a few pieces per
+# worker, each with its chunks' streams; a piece comes back packed, its
+# chunks' counts added up. The table is made while the first pieces are
+# played. The pieces are collected in order, each read into the table as
+# soon as it is in and the next piece sent to the worker it came from, so
+# the session reads while the workers play, and holds no more than a piece
+# per worker besides the answer. The piece function and the
+# setup are the only globals, found by no search of the code, a cost that
+# would be paid on every piece; a model's function comes with the globals it
+# needs, found once. Each worker steps the progressor for every chunk it
+# ends. An error of the package raised on a worker comes back without a call
+# and is raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
-  tryCatch(
-    future.apply::future_lapply(chunks, simulate_chunk_remote, setup = setup, step = step,
-                                future.seed = streams, future.globals = FALSE,
-                                future.packages = "gridstat"),
-    gridstat_error = function(e) fail("%s", conditionMessage(e)))
+  workers <- future::nbrOfWorkers()
+  n_pieces <- min(length(chunks), pieces_per_worker * workers)
+  pieces <- split(seq_along(chunks), ceiling(seq_along(chunks) * n_pieces / length(chunks)))
+  remote <- setup
+  remote$cache <- NULL
+  globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
+               model_globals(setup$model))
+  launch <- function(p) {
+    at <- pieces[[p]]
+    future::future(simulate_piece(piece, remote, piece_streams, step),
+                   globals = c(globals, list(piece = chunks[at], piece_streams = streams[at])),
+                   packages = "gridstat", seed = streams[[at[[1]]]])
+  }
+  counts <- NULL
+  tryCatch({
+    running <- lapply(seq_len(min(workers, n_pieces)), launch)
+    table <- simulation_table_routine(setup$native)
+    for (p in seq_len(n_pieces)) {
+      piece <- future::value(running[[1]])
+      running <- running[-1]
+      following <- p + length(running) + 1L
+      if (following <= n_pieces) running <- c(running, list(launch(following)))
+      unpack_seasons_routine(table, piece$packed)
+      counts <- add_counts(counts, piece$counts)
+    }
+  }, gridstat_error = function(e) fail("%s", conditionMessage(e)))
+  list(table = table, counts = counts)
 }
 
-# A chunk run on a worker sends its tables back narrowed: a socket takes
-# time in proportion to the bytes, and most columns hold small whole numbers.
-simulate_chunk_remote <- function(chunk, setup, step) {
-  part <- simulate_chunk(chunk, setup)
-  for (table in intersect(c("rows", "games"), names(part))) {
-    part[[table]] <- narrow_columns(part[[table]])
+# Pieces per worker: the more, the less of the last pieces' reading the
+# session does after the workers have finished, but every piece costs a
+# round trip.
+pieces_per_worker <- 4
+
+# A model's function as the workers need it: with the objects it refers to.
+model_globals <- function(model) {
+  if (model$engine) return(list())
+  found <- future::getGlobalsAndPackages(quote(play(games, state)),
+                                         envir = list2env(list(play = model$play),
+                                                          parent = environment(model$play)))
+  as.list(found$globals)
+}
+
+# A piece of chunks on a worker, each chunk on its own stream, packed for
+# the trip back.
+simulate_piece <- function(chunks, setup, streams, step) {
+  setup$cache <- new.env(parent = emptyenv())
+  packed <- vector("list", length(chunks))
+  counts <- NULL
+  for (k in seq_along(chunks)) {
+    assign(".Random.seed", streams[[k]], envir = globalenv())
+    part <- play_chunk(chunks[[k]], setup, NULL)
+    packed[[k]] <- part$packed
+    counts <- add_counts(counts, part$counts)
+    step()
   }
-  step()
-  part
+  list(packed = unlist(packed), counts = counts)
 }

@@ -5,7 +5,8 @@
 #' or drawn. Ratings of one call do not change between its games, so a
 #' season is simulated one week per call, feeding each week the ratings the
 #' previous week returned ([simulate_seasons()] does that for whole
-#' seasons). Reproducible with [set.seed()]: every simulated game takes one
+#' seasons). The model's settings are those of [elo_model()], the defaults
+#' described below. Reproducible with [set.seed()]: every simulated game takes one
 #' normal draw from R's generator, in the order of the rows.
 #'
 #' @section The rating model:
@@ -61,6 +62,7 @@
 #'   `ratings`, the ratings after the week (with the season key of `games`,
 #'   when it has one, for ratings given without it: one block of rows per
 #'   season, in season order).
+#' @param model The rating model's settings, from [elo_model()].
 #' @family simulation functions
 #' @examples
 #' week1 <- season_b[season_b$week == 1, c("away", "home")]
@@ -77,8 +79,9 @@
 #' helped <- simulate_week(transform(even, home_adjust = 7), ratings[1:2, ])$games$result
 #' mean(helped - plain)
 #' @export
-simulate_week <- function(games, ratings) {
+simulate_week <- function(games, ratings, model = elo_model()) {
   check_given("games", "ratings")
+  weights <- model_weights(model)
   check_frame(games, "games", c("away", "home"))
   check_frame(ratings, "ratings", c("team", "elo"))
   seasons <- season_index(list(games = games))
@@ -90,13 +93,14 @@ simulate_week <- function(games, ratings) {
   sim <- seasons$ids$games
   rows <- rating_rows(ratings, teams, seasons)
   if (rows$by_season) check_rated(sim, list(away = away, home = home), rows, teams, seasons)
-  model <- week_columns(games, "games")
-  week <- elo_week_routine(sim = sim, away = away - 1L, home = home - 1L,
-                           home_adjust = model$home_adjust, home_field = model$home_field,
-                           amplify = model$amplify,
-                           result = whole_column(column_or(games, "result", NA_integer_),
-                                                 "result", "games", missing_ok = TRUE),
-                           team_sim = rows$sim, team = rows$team - 1L, elo = rows$elo)
+  columns <- week_columns(games, "games")
+  week <- elo_week_model_routine(sim = sim, away = away - 1L, home = home - 1L,
+                                 home_adjust = columns$home_adjust,
+                                 home_field = columns$home_field, amplify = columns$amplify,
+                                 result = whole_column(column_or(games, "result", NA_integer_),
+                                                       "result", "games", missing_ok = TRUE),
+                                 team_sim = rows$sim, team = rows$team - 1L, elo = rows$elo,
+                                 model = weights)
   games$result <- week$result
   games$away_elo <- week$away_elo
   games$home_elo <- week$home_elo
@@ -129,7 +133,7 @@ rating_rows <- function(ratings, teams, seasons) {
   } else {
     sim <- rep(seq_len(n), each = nrow(ratings))
     frame <- ratings[rep(seq_len(nrow(ratings)), n), , drop = FALSE]
-    if (!is.null(seasons$what)) frame <- cbind(list2DF(season_values(seasons, sim)), frame)
+    if (!is.null(seasons$what)) frame <- cbind(frame_of(season_values(seasons, sim)), frame)
     rownames(frame) <- NULL
     team <- rep(team, n)
     elo <- rep(elo, n)

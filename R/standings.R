@@ -120,7 +120,7 @@ standings_frame <- function(rows, layout, seasons = NULL) {
       frame[[sub("label$", "tiebreak", name)]] <- label_text(rows[[name]])
     }
   }
-  list2DF(frame)
+  frame_of(frame)
 }
 
 # The routines give rows for the teams with games in a season only; the user
@@ -198,7 +198,7 @@ draft_order <- function(games, league, ranks, depth = 3) {
                          team = team, div_rank = div_rank, conf_rank = conf_rank, exit = exit,
                          depth = depth)
   labels <- team_labels(layout, team)
-  list2DF(c(season_values(seasons, sim),
+  frame_of(c(season_values(seasons, sim),
             list(team = labels$team, division = labels$division,
                  conference = labels$conference, div_rank = div_rank, conf_rank = conf_rank,
                  exit = exit, draft_rank = picks$draft_rank, draft_label = picks$draft_label,

@@ -2,7 +2,8 @@
 # the bare routine call it makes, on the same input in the same round, with
 # the ratio of the medians. Standings and draft order rank 10,000 seasons of
 # the example schedule with random scores, a simulated week plays one week of
-# 10,000 seasons, and the season keys come as 1..n, as years and as strings.
+# 10,000 seasons, and the season keys come as 1..n, as years and as strings;
+# the clinching analysis takes the example season with its last week open.
 #
 #   Rscript bench/r_layer.R [n_sims] [rounds]
 #
@@ -45,6 +46,19 @@ m <- nrow(week)
 week_args <- list(week$sim, week$away, week$home, double(m), rep(TRUE, m), rep(FALSE, m),
                   rep(NA_integer_, m), ratings$sim, ratings$team, ratings$elo)
 
+full <- example("season_b.csv")
+last <- max(full$week[full$type == 0])
+played <- full[full$type == 0 & full$week < last, ]
+remaining <- full[full$type == 0 & full$week == last, c("week", "away", "home")]
+clinching_list <- function(games, result) {
+  c(list(sim = rep(1L, nrow(games)), type = integer(nrow(games)), away = games$away,
+         home = games$home, result = result, away_score = double(), home_score = double(),
+         has_scores = FALSE, n_sims = 1L), layout)
+}
+clinching_args <- list(clinching_list(played, as.double(played$result)),
+                       clinching_list(remaining, double(nrow(remaining))), 7L,
+                       c(TRUE, TRUE, TRUE), TRUE, FALSE, FALSE, 0L)
+
 calls <- list(
   "standings routine" = function() .Call(routine("standings"), season_list, rep(1L, n_sims),
                                          3L, 3L, 7L),
@@ -56,10 +70,14 @@ calls <- list(
                                      ranks$exit, 3L),
   "draft_order()" = function() draft_order(games, league, ranks),
   "elo week routine" = function() do.call(.Call, c(list(routine("elo_week")), week_args)),
-  "simulate_week()" = function() simulate_week(week, ratings)
+  "simulate_week()" = function() simulate_week(week, ratings),
+  "clinching routine, 20 calls" = function() {
+    for (i in 1:20) do.call(.Call, c(list(routine("clinching_status")), clinching_args))
+  },
+  "clinching(), 20 calls" = function() for (i in 1:20) clinching(played, remaining, league)
 )
 base <- c("standings()" = 1, "standings(), years" = 1, "standings(), strings" = 1,
-          "draft_order()" = 5, "simulate_week()" = 7)
+          "draft_order()" = 5, "simulate_week()" = 7, "clinching(), 20 calls" = 9)
 
 times <- matrix(NA_real_, rounds, length(calls), dimnames = list(NULL, names(calls)))
 for (round in 0:rounds) {
@@ -71,9 +89,9 @@ for (round in 0:rounds) {
 }
 medians <- apply(times, 2, median)
 cat(sprintf("%d seasons of %d games; median of %d rounds\n", n_sims, n, rounds))
-cat(sprintf("%-22s %9s %18s\n", "call", "seconds", "ratio to routine"))
+cat(sprintf("%-28s %9s %18s\n", "call", "seconds", "ratio to routine"))
 for (name in names(calls)) {
   ratio <- if (name %in% names(base)) sprintf("%.2f", medians[[name]] / medians[[base[[name]]]])
            else ""
-  cat(sprintf("%-22s %9.3f %18s\n", name, medians[[name]], ratio))
+  cat(sprintf("%-28s %9.3f %18s\n", name, medians[[name]], ratio))
 }

@@ -1,108 +1,152 @@
-# Times simulate_seasons on 10,000 seasons of a 272-game schedule played from
-# week 1, prints the share of the time spent inside the native routines (from
-# R's sampling profiler) and the speed-up with future.apply workers.
+# simulate_seasons() against the routine calls it makes, and on workers.
 #
-#   Rscript bench/simulate_seasons.R [n_sims] [runs] [chunk_size] [workers...]
+#   Rscript bench/simulate_seasons.R [n_sims] [rounds] [workers] [parallel_sims]
 #
-# Every time is the median of `runs` rounds (5 by default). A round times the
-# sequential run and then each set of workers once, so that a machine whose
-# speed drifts slows every plan alike. Socket workers are timed with R's
-# default socket options and with "no-delay", which sends each message at
-# once instead of holding back a small one until the previous one is
-# acknowledged (a wait of about 40 ms a message on Linux). Every result is
-# checked to be identical to the sequential one. Run from the repository
-# root after sh tools/install; uses build/rlib when it exists.
+# 1. Sequential, n_sims seasons (10,000 by default) of the 272-game example
+#    schedule played from week 1: simulate_seasons() beside the bare routine
+#    calls it needs (one table, one call per chunk, the table's columns), in
+#    the same round, with and without the standings kept; and the check that
+#    the seasons are those of the week, standings and draft routines chained
+#    (the tests' reference, tests/testthat/helper-chained-seasons.R).
+# 2. A model of R that does almost nothing beside the built-in rating model.
+# 3. parallel_sims seasons (100,000) on `workers` local socket workers (8,
+#    socket option "no-delay")
+#    beside the same call sequential, with and without the standings kept,
+#    the results checked identical; and the session's peak memory (R's heap,
+#    from gc()) against the size of the answer.
+#
+# Every time is the median of `rounds` rounds (5; 3 for the parallel runs).
+# The machine's load is printed before and after: other processes slow the
+# workers. Run from the repository root after sh tools/install; uses
+# build/rlib when it exists.
 args <- commandArgs(trailingOnly = TRUE)
 n_sims <- if (length(args) >= 1) as.integer(args[[1]]) else 10000L
-runs <- if (length(args) >= 2) as.integer(args[[2]]) else 5L
-chunk_size <- if (length(args) >= 3) as.integer(args[[3]]) else NULL
-workers <- if (length(args) >= 4) as.integer(args[-(1:3)]) else c(2L, 4L)
+rounds <- if (length(args) >= 2) as.integer(args[[2]]) else 5L
+workers <- if (length(args) >= 3) as.integer(args[[3]]) else 8L
+parallel_sims <- if (length(args) >= 4) as.integer(args[[4]]) else 100000L
 if (dir.exists("build/rlib")) .libPaths(c(normalizePath("build/rlib"), .libPaths()))
 library(gridstat)
-if (is.null(chunk_size)) chunk_size <- formals(simulate_seasons)$chunk_size
+internal <- function(name) getFromNamespace(name, "gridstat")
 
 example <- function(name) read.csv(system.file("extdata", name, package = "gridstat"))
 league <- example("league.csv")
 games <- example("season_b.csv")
 schedule <- games[games$type == 0, c("week", "away", "home")]
 ratings <- data.frame(team = league$team, elo = 1500 + 8 * ((league$team * 11) %% 32 - 16))
-cat(sprintf("schedule: %d games in %d weeks; %d seasons in chunks of %d; median of %d rounds\n",
-            nrow(schedule), length(unique(schedule$week)), n_sims, chunk_size, runs))
+chunk_size <- formals(simulate_seasons)$chunk_size
+load <- function() paste(format(utils::tail(scan("/proc/loadavg", quiet = TRUE, n = 3), 3)),
+                         collapse = " ")
+cat(sprintf("schedule: %d games in %d weeks; chunks of %d; %d cores, load %s\n",
+            nrow(schedule), length(unique(schedule$week)), chunk_size,
+            parallel::detectCores(), load()))
 
-run_once <- function(keep_standings) {
-  set.seed(1)
-  seconds <- system.time(
-    result <- simulate_seasons(schedule, league, ratings, n_sims, chunk_size = chunk_size,
-                               keep_standings = keep_standings)
-  )[["elapsed"]]
-  list(seconds = seconds, result = result)
-}
+median_of <- function(times) stats::median(times)
+seconds <- function(expr) system.time(expr)[["elapsed"]]
 
-# The plans: sequential, and a cluster of socket workers for every count and
-# socket option, started once; plan() leaves a cluster it was given running.
-plans <- list(sequential = future::sequential)
-if (requireNamespace("future.apply", quietly = TRUE)) {
-  default_options <- getOption("socketOptions")
-  for (socket_options in list(default_options, "no-delay")) {
-    options(socketOptions = socket_options)
-    for (n in workers) {
-      name <- sprintf("%d workers, socket options %s", n,
-                      if (is.null(socket_options)) "default" else socket_options)
-      plans[[name]] <- parallelly::makeClusterPSOCK(n, rscript_libs = .libPaths())
+# The routine calls alone: the setup simulate_seasons makes, then one table,
+# a chunk routine call per chunk on the chunk's stream, and the columns.
+routines_only <- function(n, keep_standings) {
+  setup <- internal("season_setup")(schedule, league, ratings, 7L, 3L, elo_model(), "now")
+  native <- internal("native_setup")(setup, n, keep_standings, FALSE)
+  first <- seq.int(1L, n, by = chunk_size)
+  streams <- internal("chunk_streams")(length(first))
+  function() {
+    table <- .Call(internal("_gridstat_simulation_table_cpp"), native)
+    for (k in seq_along(first)) {
+      assign(".Random.seed", streams[[k]], envir = globalenv())
+      .Call(internal("_gridstat_simulate_chunk_cpp"), native, table, first[[k]],
+            min(chunk_size, n - first[[k]] + 1L))
     }
+    .Call(internal("_gridstat_simulation_result_cpp"), table)
   }
-  options(socketOptions = default_options)
-} else {
-  cat("future.apply is not installed: no parallel figures\n")
-}
-# A plan is set anew before every timed run, and its first call after that
-# (which sets up the workers for the plan) is left out of the timing. The
-# clusters run as future's multisession plan runs its own: without a garbage
-# collection on the workers after every call.
-use_plan <- function(plan) {
-  if (inherits(plan, "cluster")) future::plan(future::cluster, workers = plan, gc = FALSE)
-  else future::plan(plan)
-  invisible(simulate_seasons(schedule, league, ratings, 100))
 }
 
-# The sequential runs are profiled: the routines are called from three small
-# functions that do nothing else, so the profiler's own time of those
-# functions is the time inside them, out of the time inside simulate_seasons
-# (the timing's own garbage collection left out).
-routines <- sprintf("\"%s\"", c("play_games", "rank_seasons", "draft_seasons"))
-samples <- tempfile()
+cat(sprintf("\n1. sequential, %d seasons, median of %d rounds\n", n_sims, rounds))
 for (keep in c(TRUE, FALSE)) {
-  seconds <- matrix(NA_real_, runs, length(plans), dimnames = list(NULL, names(plans)))
-  same <- rep(TRUE, length(plans))
-  for (round in seq_len(runs)) {
-    for (p in seq_along(plans)) {
-      use_plan(plans[[p]])
-      profiled <- p == 1L
-      if (profiled) Rprof(samples, interval = 0.005, append = round > 1L)
-      run <- run_once(keep)
-      if (profiled) {
-        Rprof(NULL)
-        if (round == 1L) reference <- run$result
-      }
-      seconds[round, p] <- run$seconds
-      same[[p]] <- same[[p]] && identical(run$result, reference)
-    }
+  times <- matrix(NA_real_, rounds, 2)
+  for (round in seq_len(rounds)) {
+    set.seed(round)
+    bare <- routines_only(n_sims, keep)
+    times[round, 1] <- seconds(bare())
+    set.seed(round)
+    times[round, 2] <- seconds(simulate_seasons(schedule, league, ratings, n_sims,
+                                                keep_standings = keep))
   }
-  times <- summaryRprof(samples)
-  inside <- sum(times$by.self[routines, "self.time"], na.rm = TRUE) /
-    times$by.total["\"simulate_seasons\"", "total.time"]
-  median_seconds <- apply(seconds, 2, stats::median)
-  label <- if (keep) "standings kept" else "summary only"
-  cat(sprintf(paste("sequential, %s: %.3f s (%.0f seasons per second);",
-                    "%.0f%% inside the routines, %.0f%% in R\n"),
-              label, median_seconds[[1]], n_sims / median_seconds[[1]], 100 * inside,
-              100 * (1 - inside)))
-  for (p in seq_along(plans)[-1]) {
-    speed_up <- median_seconds[[1]] / median_seconds[[p]]
-    cat(sprintf("%s, %s: %.3f s, speed-up %.2f (%.0f%% of linear), %s\n", names(plans)[[p]],
-                label, median_seconds[[p]], speed_up, 100 * speed_up / length(plans[[p]]),
-                if (same[[p]]) "same results" else "RESULTS DIFFER"))
-  }
+  m <- apply(times, 2, median_of)
+  cat(sprintf("  %-15s routines alone %.3f s, simulate_seasons() %.3f s: ratio %.2f\n",
+              if (keep) "standings kept" else "summary only", m[[1]], m[[2]], m[[2]] / m[[1]]))
 }
-future::plan(future::sequential)
-for (plan in plans[-1]) parallel::stopCluster(plan)
+source("tests/testthat/helper-chained-seasons.R")
+set.seed(99)
+chained <- chained_seasons(schedule, league, ratings, n_sims, keep_games = TRUE)
+set.seed(99)
+same <- identical(simulate_seasons(schedule, league, ratings, n_sims, keep_games = TRUE,
+                                   ratings_at = "start"), chained)
+cat(sprintf("  same seasons as the routines chained (seed 99, chunks of %d): %s\n", chunk_size,
+            same))
+
+cat(sprintf("\n2. a model of R doing almost nothing, %d seasons, standings kept\n", n_sims))
+home_by_one <- function(games, state) {
+  margin <- games$result
+  margin[is.na(margin)] <- 1L
+  margin
+}
+times <- matrix(NA_real_, rounds, 2)
+for (round in seq_len(rounds)) {
+  set.seed(round)
+  times[round, 1] <- seconds(simulate_seasons(schedule, league, ratings, n_sims))
+  set.seed(round)
+  times[round, 2] <- seconds(simulate_seasons(schedule, league, n_sims = n_sims,
+                                              model = home_by_one))
+}
+m <- apply(times, 2, median_of)
+cat(sprintf("  rating model %.3f s, model of R %.3f s: ratio %.2f\n", m[[1]], m[[2]],
+            m[[2]] / m[[1]]))
+
+# The session's peak of R's heap during a call beyond what it held before,
+# from gc()'s "max used" (Ncells of 56 bytes, Vcells of 8).
+peak_bytes <- function(expr) {
+  before <- gc(reset = TRUE)
+  force(expr)
+  after <- gc()
+  sum((after[, "max used"] - before[, "used"]) * c(56, 8))
+}
+
+if (requireNamespace("future", quietly = TRUE) && workers > 1) {
+  parallel_rounds <- min(rounds, 3L)
+  cat(sprintf("\n3. %d seasons on %d local socket workers, median of %d rounds; load %s\n",
+              parallel_sims, workers, parallel_rounds, load()))
+  # Workers that send small messages at once, as the documentation advises.
+  options(socketOptions = "no-delay")
+  cluster <- parallelly::makeClusterPSOCK(workers, rscript_libs = .libPaths())
+  # The workers' first call loads the package there; it is not timed.
+  future::plan(future::cluster, workers = cluster, gc = FALSE)
+  invisible(simulate_seasons(schedule, league, ratings, 1000))
+  for (keep in c(TRUE, FALSE)) {
+    times <- matrix(NA_real_, parallel_rounds, 2)
+    same <- TRUE
+    peak <- NA_real_
+    for (round in seq_len(parallel_rounds)) {
+      future::plan(future::sequential)
+      set.seed(round)
+      times[round, 1] <- seconds(sequential <- simulate_seasons(
+        schedule, league, ratings, parallel_sims, keep_standings = keep))
+      future::plan(future::cluster, workers = cluster, gc = FALSE)
+      set.seed(round)
+      peak <- peak_bytes(times[round, 2] <- seconds(on_workers <- simulate_seasons(
+        schedule, league, ratings, parallel_sims, keep_standings = keep)))
+      same <- same && identical(on_workers, sequential)
+      size <- as.numeric(utils::object.size(on_workers))
+      rm(sequential, on_workers)
+    }
+    m <- apply(times, 2, median_of)
+    cat(sprintf(paste("  %-15s sequential %.2f s, workers %.2f s: speed-up %.2f (%.0f%% of",
+                      "linear), %s; peak memory %.0f MB for a %.0f MB answer (%.2fx)\n"),
+                if (keep) "standings kept" else "summary only", m[[1]], m[[2]], m[[1]] / m[[2]],
+                100 * m[[1]] / m[[2]] / workers, if (same) "same results" else "RESULTS DIFFER",
+                peak / 2^20, size / 2^20, peak / size))
+  }
+  future::plan(future::sequential)
+  parallel::stopCluster(cluster)
+  cat(sprintf("  load after: %s\n", load()))
+}

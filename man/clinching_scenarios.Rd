@@ -25,42 +25,45 @@ clinching_scenarios(
 }
 \arguments{
 \item{played}{A data frame of the games played so far, as for
-[clinching()], of one season.}
+\code{\link[=clinching]{clinching()}}, of one season.}
 
 \item{week}{A data frame of the coming week's regular-season games:
-`away` and `home` (results, if any, are ignored).}
+\code{away} and \code{home} (results, if any, are ignored).}
 
-\item{league}{A data frame with one row per team and columns `team`,
-`division` and `conference`, holding any identifiers and labels.}
+\item{league}{A data frame with one row per team and columns \code{team},
+\code{division} and \code{conference}, holding any identifiers and labels: 32
+teams in 8 divisions of 4 and 2 conferences of 16, every division within
+one conference (see \link{league}).}
 
 \item{later}{A data frame of the regular-season games after the week:
-`away` and `home`; `NULL` (the default) in the final week.}
+\code{away} and \code{home}; \code{NULL} (the default) in the final week.}
 
 \item{seeds}{Playoff seeds per conference, 5 to 16: one value for all
 seasons or one per season, in season order.}
 
-\item{goals}{The goals to analyse: any of `"division"`, `"playoffs"` and
-`"first_seed"` (strings or a factor).}
+\item{goals}{The goals to analyse: any of \code{"division"} (the division
+title), \code{"playoffs"} (a playoff berth, one of the first \code{seeds} places
+of the conference) and \code{"first_seed"} (strings or a factor).}
 
-\item{teams}{The teams to analyse, as named in `league`; `NULL` for all.}
+\item{teams}{The teams to analyse, as named in \code{league}; \code{NULL} for all.}
 
-\item{x}{A result of `clinching_scenarios()`.}
+\item{x}{A result of \code{clinching_scenarios()}.}
 
 \item{...}{Unused.}
 
-\item{object}{A result of `clinching_scenarios()`.}
+\item{object}{A result of \code{clinching_scenarios()}.}
 }
 \value{
-A data frame of class `"gridstat_scenarios"`, one row per
-  condition: `team`, `goal` (`"division"`, `"playoffs"` or
-  `"first_seed"`), `kind` (`"clinch"`, `"eliminated"`, `"coin_toss"` or
-  `"undetermined"`), `term` (the term's number within the team, goal and
-  kind), `game` (`"away-home"`) and `condition` (the text of the
-  condition). Its attribute `"work"` holds, per team and goal, the status
-  before the week, the clinching queries and seconds its answer took and
-  whether the answer is complete (an answer that reached the query limit
-  has no rows). `print()` and `format()` write one line per team, goal and
-  kind in the league's style.
+A data frame of class \code{"gridstat_scenarios"}, one row per
+condition: \code{team}, \code{goal} (\code{"division"}, \code{"playoffs"} or
+\code{"first_seed"}), \code{kind} (\code{"clinch"}, \code{"eliminated"}, \code{"coin_toss"} or
+\code{"undetermined"}), \code{term} (the term's number within the team, goal and
+kind), \code{game} (\code{"away-home"}) and \code{condition} (the text of the
+condition). Its attribute \code{"work"} holds, per team and goal, the status
+before the week, the clinching queries and seconds its answer took and
+whether the answer is complete (an answer that reached the query limit
+has no rows). \code{print()} and \code{format()} write one line per team, goal and
+kind in the league's style.
 }
 \description{
 For the coming week of one season, works out the exact conditions on its
@@ -76,8 +79,8 @@ others.
 Outcomes of the week after which only a coin toss (or a points-based
 tie-break, which the analysis treats as one) decides, or which the
 analysis cannot settle with later games still to play, are never counted
-as clinched or eliminated: their terms have the kind `"coin_toss"` (no
-games after the week) or `"undetermined"`.
+as clinched or eliminated: their terms have the kind \code{"coin_toss"} (no
+games after the week) or \code{"undetermined"}.
 }
 \examples{
 league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))

@@ -7,14 +7,16 @@
 simulate_seasons(
   schedule,
   league,
-  ratings,
+  ratings = NULL,
   n_sims,
   seeds = 7,
   depth = 3,
   chunk_size = 250,
   progress = FALSE,
   keep_standings = TRUE,
-  keep_games = FALSE
+  keep_games = FALSE,
+  model = elo_model(),
+  ratings_at = c("now", "start")
 )
 }
 \arguments{
@@ -32,8 +34,10 @@ teams in 8 divisions of 4 and 2 conferences of 16, every division within
 one conference (see \link{league}).}
 
 \item{ratings}{A data frame with columns \code{team} and \code{elo} (ratings in
-rating points, finite, from -100000 to 100000), one row per team of the
-league: the ratings before the first week of \code{schedule}.}
+rating points, finite, from -100000 to 100000), one row per team of the league: the ratings as they
+stand after the games of \code{schedule} that have a result (see
+\code{ratings_at}), for instance from \code{\link[=elo_ratings]{elo_ratings()}}. Not needed by a model
+other than the rating model.}
 
 \item{n_sims}{The number of seasons to simulate.}
 
@@ -58,13 +62,21 @@ season. Without them only the summary comes back (and the games, with
 to send back.}
 
 \item{keep_games}{Whether to return every simulated game as well.}
+
+\item{model}{How the games are played: the rating model's settings from
+\code{\link[=elo_model]{elo_model()}}, \code{\link[=win_probabilities]{win_probabilities()}}, or a function (see Details).}
+
+\item{ratings_at}{\code{"now"} when \code{ratings} are the ratings after the games
+played so far, \code{"start"} when they are those before the first week of
+\code{schedule}, to be moved by every game played (the rating model only).}
 }
 \value{
 A list of class \code{gridstat_simulation} (see
 \code{\link[=summary.gridstat_simulation]{summary.gridstat_simulation()}} for printing and standard errors) with
 \itemize{
 \item \code{standings} (with \code{keep_standings = TRUE}): the standings of every
-simulated season, as \code{\link[=standings]{standings()}} gives them, season key \code{sim} (1 to
+simulated season, as \code{\link[=standings]{standings()}} gives them (the \verb{_tiebreak} columns factors with one
+level set), season key \code{sim} (1 to
 \code{n_sims}), with \code{conf_rank} over all 16 places of the conference (the
 first \code{seeds} are the playoff seeds); simulated games carry margins
 only, so \code{pf} is 3 points per game and \code{pf - pa} the net margin;
@@ -84,12 +96,22 @@ type), \code{type}, \code{away}, \code{home} and \code{result}.
 }
 }
 \description{
-Plays every game of \code{schedule} still to play, week by week, from the team
-ratings (the rating model of \code{\link[=simulate_week]{simulate_week()}}), the ratings carried from
-week to week; games with a result keep it and move the ratings like any
-other game. Each simulated season is then ranked as \code{\link[=standings]{standings()}} ranks
-it, its playoffs are played out from the conference seeds with the same
-rating model, and the draft order follows from the playoff exits.
+Plays every open game of \code{schedule} week by week, ranks each simulated
+season, plays its playoffs out from the conference seeds with the same
+model, and orders the draft from the playoff exits.
+}
+\details{
+The model: by default the rating model of \code{\link[=simulate_week]{simulate_week()}} with the
+settings of \code{\link[=elo_model]{elo_model()}}, the ratings carried from week to week and on
+to the playoffs. \code{ratings} are the ratings as they stand after the games
+of \code{schedule} that have a result, which the rating model therefore does
+not play again: the open games are played from them. With
+\code{ratings_at = "start"}, \code{ratings} are those before the first week and
+every game moves them, the played ones with their results. A schedule
+without open games is warned about: every simulated regular season is then
+the same. \code{\link[=win_probabilities]{win_probabilities()}} plays every open game from fixed
+probabilities in the schedule; and a function of your own can play them
+(see the section Models of your own).
 }
 \section{The bracket}{
 
@@ -103,26 +125,47 @@ equal. Playoff games are played with the amplified rating advantage and
 cannot end level: a margin of 0 counts as an away win.
 }
 
+\section{Models of your own}{
+
+A model of your own is a function \verb{function(games, state)} that plays one
+week, or one playoff round, of every season of a chunk at once: \code{games}
+is a data frame with one row per game, \code{sim}, \code{week}, \code{round} (0 in the
+regular season, 1 to 3 for the playoff rounds, 4 for the final), \code{game}
+(the row of \code{schedule}, \code{NA} for a playoff game), \code{away}, \code{home},
+\code{home_adjust}, \code{home_field}, \code{amplify} and \code{result} (the margin of a game
+played, \code{NA} for a game to play). It returns the home margins, one whole
+number per row (those of played games are ignored), either alone or as
+element \code{result} of a list whose element \code{state} it is given back at its
+next call; \code{state} is \code{NULL} at the first week of every chunk. It is
+called some 20 times per chunk, so a model that works on whole columns
+costs little. It may draw random numbers from R's generator, which holds
+the chunk's own stream, so its results are reproducible with \code{\link[=set.seed]{set.seed()}}
+and the same on any plan; it must not set the seed or the generator's
+kind, nor rely on anything from one chunk to the next. On workers it runs
+in another R session: the objects it refers to are sent along as future
+sends globals, and packages it uses must be installed there.
+}
+
 \section{Random streams and workers}{
 
 Seasons are simulated in chunks of \code{chunk_size}, each chunk on its own
-parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator,
-so results are reproducible with \code{\link[=set.seed]{set.seed()}}, and the caller's generator
-is left as one draw would leave it. When the package future.apply is
+parallel-safe random stream (L'Ecuyer-CMRG) derived from R's generator, so
+results are reproducible with \code{\link[=set.seed]{set.seed()}}. When the package future is
 installed and a \code{\link[future:plan]{future::plan()}} other than sequential is set, the chunks
-run on the plan's workers; for a given seed and \code{chunk_size} the results
-are the same with any plan. Every chunk's standings come back from its
-worker whole, some 2.3 MB per thousand seasons with their columns sent in
-the smallest type that holds them, so on a few local workers the copying
-takes a good share of the time; \code{keep_standings = FALSE} avoids it. With
-socket workers (future's multisession and cluster plans),
+run on the plan's workers, a few pieces of consecutive chunks per worker;
+for a given seed and \code{chunk_size} the results are the same with any plan.
+The answer is allocated once, whole, in this session; each piece comes
+back packed, some 12 bytes a team and season, and is read into it while
+the workers play on. Any of future's backends will do, on one machine or
+many: a \code{cluster} plan over machines reached by ssh, or a batch scheduler
+through future.batchtools or future.mirai (see the README). With socket
+workers (future's multisession and cluster plans),
 \code{options(socketOptions = "no-delay")} set before the plan starts its
 workers stops the connections from holding back small messages, which
 otherwise adds some 40 ms to a call on Linux. A cluster plan given a
-cluster of its own runs R's garbage collector on every worker after the
-worker's share of the chunks unless it is set with \code{gc = FALSE}, as in
-\code{future::plan(future::cluster, workers = cl, gc = FALSE)}; on a local
-machine that can cost more than the seasons of a short run.
+cluster of its own runs R's garbage collector on every worker after each
+piece unless it is set with \code{gc = FALSE}, as in
+\code{future::plan(future::cluster, workers = cl, gc = FALSE)}.
 }
 
 \section{Progress}{
@@ -139,30 +182,39 @@ set; nothing is printed otherwise.
 
 \section{Memory}{
 
-The answer is held in memory whole: some 7.8 kB a season for the
-standings and 56 bytes a game for the games at the peak, and some 11 kB a
-chunk. A call whose estimate exceeds the memory the system reports as
-available (on Linux; elsewhere 8 GiB) is refused before any season is
-played, with the estimate in the message.
+The answer is held in memory whole: some 150 bytes a team and season for
+the standings (4.8 kB a season) and 24 bytes a game for the games. A call
+whose estimate exceeds the memory the system reports as available (on
+Linux; elsewhere 8 GiB) is refused before any season is played, with the
+estimate in the message.
 }
 
 \examples{
 schedule <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 schedule$result[schedule$week > 12] <- NA
-ratings <- data.frame(team = league$team, elo = 1500)
+# The ratings as they stand after week 12, from 1500 each before week 1.
+ratings <- elo_ratings(schedule, league)$final
 set.seed(42)
-run <- simulate_seasons(schedule, league, ratings, n_sims = 100)
-run
-odds <- run$summary
-head(odds[order(-odds$p_champion), c("team", "mean_wins", "p_playoffs", "p_champion")])
+odds <- simulate_seasons(schedule, league, ratings, n_sims = 100)
+head(odds$summary[order(-odds$summary$p_champion),
+                  c("team", "mean_wins", "p_playoffs", "p_champion")])
+# The same odds from the ratings before week 1, every played game moving them.
+start <- data.frame(team = league$team, elo = 1500)
+set.seed(42)
+again <- simulate_seasons(schedule, league, start, n_sims = 100, ratings_at = "start")
+all.equal(again$summary, odds$summary)
+# A model of one's own: the home team by a field goal, give or take.
+field_goal <- function(games, state) round(stats::rnorm(nrow(games), 3, 13))
+set.seed(42)
+mine <- simulate_seasons(schedule, league, n_sims = 100, model = field_goal)
 \donttest{
 # On two workers, with a progress bar in an interactive session.
-if (requireNamespace("future.apply", quietly = TRUE)) {
+if (requireNamespace("future", quietly = TRUE)) {
   future::plan(future::multisession, workers = 2)
   set.seed(42)
-  again <- simulate_seasons(schedule, league, ratings, n_sims = 100, progress = TRUE)
+  parallel <- simulate_seasons(schedule, league, ratings, n_sims = 100, progress = TRUE)
   future::plan(future::sequential)
-  identical(again, run)
+  identical(parallel, odds)
 }
 }
 }

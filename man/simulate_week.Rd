@@ -4,7 +4,7 @@
 \alias{simulate_week}
 \title{Simulate one week of games from team ratings}
 \usage{
-simulate_week(games, ratings)
+simulate_week(games, ratings, model = elo_model())
 }
 \arguments{
 \item{games}{A data frame of games, one row per game: \code{away} and \code{home},
@@ -25,6 +25,8 @@ optionally a season key named as in \code{games}, for ratings that differ by
 season: then every season of a rating row must have games, and every
 team of a game needs a rating in the game's season. Without the season
 key the same ratings start every season of \code{games}.}
+
+\item{model}{The rating model's settings, from \code{\link[=elo_model]{elo_model()}}.}
 }
 \value{
 A list of two data frames (tibbles when \code{games} is one): \code{games},
@@ -40,7 +42,8 @@ ratings, and moves both teams' ratings by every game with a result, given
 or drawn. Ratings of one call do not change between its games, so a
 season is simulated one week per call, feeding each week the ratings the
 previous week returned (\code{\link[=simulate_seasons]{simulate_seasons()}} does that for whole
-seasons). Reproducible with \code{\link[=set.seed]{set.seed()}}: every simulated game takes one
+seasons). The model's settings are those of \code{\link[=elo_model]{elo_model()}}, the defaults
+described below. Reproducible with \code{\link[=set.seed]{set.seed()}}: every simulated game takes one
 normal draw from R's generator, in the order of the rows.
 }
 \section{The rating model}{

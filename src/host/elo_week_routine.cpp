@@ -1,13 +1,15 @@
 #include "host/routines.h"
 
+#include "host/elo_model_reader.h"
 #include "host/host_columns.h"
 #include "host/r_random.h"
 #include "rating/elo_week.h"
 
 namespace gridstat::host {
+namespace {
 
-SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
-                  SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
+SEXP play_week(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field, SEXP amplify,
+               SEXP result, SEXP team_season, SEXP team, SEXP elo, const EloModel& model) {
   // Team ids cross 0-based, as everywhere; R's NA is negative, so the engine
   // finds no rating for it.
   EloGames games;
@@ -38,13 +40,28 @@ SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home
   const auto home_column = new_doubles(n);
   with_r_random([&](RandomSource& random) {
     simulate_elo_week(
-        games, teams, random,
+        games, teams, model, random,
         {result_column.values, elo_column.values, away_column.values, home_column.values, NA_REAL});
   });
   return result_list({{"result", result_column.vector},
                       {"elo", elo_column.vector},
                       {"away_elo", away_column.vector},
                       {"home_elo", home_column.vector}});
+}
+
+}  // namespace
+
+SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                  SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
+  return play_week(season, away, home, home_adjust, home_field, amplify, result, team_season, team,
+                   elo, EloModel{});
+}
+
+SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                        SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo,
+                        SEXP model) {
+  return play_week(season, away, home, home_adjust, home_field, amplify, result, team_season, team,
+                   elo, read_elo_model(model));
 }
 
 }  // namespace gridstat::host

@@ -17,6 +17,27 @@ using gridstat::host::call_frame;
 // left to right, which fixes the message when several are malformed.
 extern "C" {
 
+SEXP _gridstat_chunk_finish_cpp(SEXP chunk, SEXP target) {
+  return call_frame([&] { return gridstat::host::chunk_finish_cpp(chunk, target); });
+}
+
+SEXP _gridstat_chunk_results_cpp(SEXP chunk, SEXP results) {
+  return call_frame([&] { return gridstat::host::chunk_results_cpp(chunk, as_integers(results)); });
+}
+
+SEXP _gridstat_chunk_round_cpp(SEXP chunk, SEXP margins) {
+  return call_frame([&] { return gridstat::host::chunk_round_cpp(chunk, as_integers(margins)); });
+}
+
+SEXP _gridstat_chunk_start_cpp(SEXP setup, SEXP first, SEXP count) {
+  return call_frame([&] {
+    SEXP setup_list = as_list(setup);
+    const int first_season = as_int(first);
+    const int seasons = as_int(count);
+    return gridstat::host::chunk_start_cpp(setup_list, first_season, seasons);
+  });
+}
+
 SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals,
                                     SEXP scenarios, SEXP search, SEXP self_check,
                                     SEXP group_checks) {
@@ -46,6 +67,27 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
     SEXP team_flags = as_logicals(teams);
     return gridstat::host::clinching_scenarios_cpp(played_list, week_list, later_list, seed_count,
                                                    goal_flags, team_flags);
+  });
+}
+
+SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
+                                  SEXP home_field, SEXP amplify, SEXP result, SEXP team_season,
+                                  SEXP team, SEXP elo, SEXP model) {
+  return call_frame([&] {
+    SEXP seasons = as_integers(season);
+    SEXP away_teams = as_integers(away);
+    SEXP home_teams = as_integers(home);
+    SEXP adjustments = as_doubles(home_adjust);
+    SEXP home_fields = as_logicals(home_field);
+    SEXP amplified = as_logicals(amplify);
+    SEXP results = as_integers(result);
+    SEXP team_seasons = as_integers(team_season);
+    SEXP teams = as_integers(team);
+    SEXP ratings = as_doubles(elo);
+    SEXP weights = as_doubles(model);
+    return gridstat::host::elo_week_model_cpp(seasons, away_teams, home_teams, adjustments,
+                                              home_fields, amplified, results, team_seasons, teams,
+                                              ratings, weights);
   });
 }
 
@@ -82,6 +124,13 @@ SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
   });
 }
 
+SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+                                SEXP home_score) {
+  return call_frame([&] {
+    return gridstat::host::game_columns_cpp(away, home, teams, result, away_score, home_score);
+  });
+}
+
 SEXP _gridstat_positions_of_cpp(SEXP x, SEXP value) {
   return call_frame([&] {
     SEXP column = as_integers(x);
@@ -102,6 +151,27 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
   });
 }
 
+SEXP _gridstat_simulate_chunk_cpp(SEXP setup, SEXP target, SEXP first, SEXP count) {
+  return call_frame([&] {
+    SEXP setup_list = as_list(setup);
+    const int first_season = as_int(first);
+    const int seasons = as_int(count);
+    return gridstat::host::simulate_chunk_cpp(setup_list, target, first_season, seasons);
+  });
+}
+
+SEXP _gridstat_simulation_result_cpp(SEXP table) {
+  return call_frame([&] { return gridstat::host::simulation_result_cpp(table); });
+}
+
+SEXP _gridstat_simulation_table_cpp(SEXP setup) {
+  return call_frame([&] { return gridstat::host::simulation_table_cpp(as_list(setup)); });
+}
+
+SEXP _gridstat_unpack_seasons_cpp(SEXP table, SEXP packed) {
+  return call_frame([&] { return gridstat::host::unpack_seasons_cpp(table, packed); });
+}
+
 }  // extern "C"
 
 namespace {
@@ -115,11 +185,21 @@ DL_FUNC routine(Function* function) {
 
 const R_CallMethodDef call_table[] = {
     {"_gridstat_clinching_scenarios_cpp", routine(&_gridstat_clinching_scenarios_cpp), 6},
+    {"_gridstat_chunk_finish_cpp", routine(&_gridstat_chunk_finish_cpp), 2},
+    {"_gridstat_chunk_results_cpp", routine(&_gridstat_chunk_results_cpp), 2},
+    {"_gridstat_chunk_round_cpp", routine(&_gridstat_chunk_round_cpp), 2},
+    {"_gridstat_chunk_start_cpp", routine(&_gridstat_chunk_start_cpp), 3},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
+    {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
+    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 6},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
+    {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
+    {"_gridstat_simulation_table_cpp", routine(&_gridstat_simulation_table_cpp), 1},
     {"_gridstat_standings_cpp", routine(&_gridstat_standings_cpp), 5},
+    {"_gridstat_unpack_seasons_cpp", routine(&_gridstat_unpack_seasons_cpp), 2},
     {nullptr, nullptr, 0},
 };
 

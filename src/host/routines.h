@@ -12,9 +12,32 @@ SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP
                              SEXP teams);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
+// The same week under the rating model's weights (an 11th argument).
+SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                        SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo,
+                        SEXP model);
 SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                      SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
+SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+                      SEXP home_score);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
+
+// Simulated seasons: a table for the whole answer, a chunk of seasons played
+// into it (or packed when no table is given), packed seasons read into it,
+// and the table's columns.
+SEXP simulation_table_cpp(SEXP setup);
+SEXP simulate_chunk_cpp(SEXP setup, SEXP target, int first, int count);
+SEXP unpack_seasons_cpp(SEXP table, SEXP packed);
+SEXP simulation_result_cpp(SEXP table);
+
+// A chunk whose margins another model gives: started, given its regular
+// season's margins (it ranks and returns the first playoff round), given
+// each round's margins (returns the next round, NULL after the final), and
+// finished like a chunk played by the rating model.
+SEXP chunk_start_cpp(SEXP setup, int first, int count);
+SEXP chunk_results_cpp(SEXP chunk, SEXP results);
+SEXP chunk_round_cpp(SEXP chunk, SEXP margins);
+SEXP chunk_finish_cpp(SEXP chunk, SEXP target);
 
 }  // namespace gridstat::host

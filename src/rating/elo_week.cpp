@@ -14,11 +14,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-constexpr double kHomeFieldBonus = 45;
-constexpr double kAmplify = 1.2;
-constexpr double kMarginSd = 13;
-constexpr double kRatingPerPoint = 25;
-constexpr double kUpdateFactor = 20;
 // The divisor of the update falls with the winner's rating difference and
 // reaches zero at a winner 2200 points behind, where the update would become
 // infinite and then change sign. A winner more than 2000 points behind is
@@ -35,12 +30,13 @@ constexpr double kLowestWinnerDifference = -2000;
 double rating(const EloTeams& teams, int row) { return row < 0 ? kNaN : teams.elo[row]; }
 
 // The home team's rating advantage; NaN when either rating is missing.
-double rating_difference(const EloGames& games, std::size_t i, double home, double away) {
+double rating_difference(const EloGames& games, std::size_t i, double home, double away,
+                         const EloModel& model) {
   const double gap = home - away;
   // 25/7 rating points per unit of adjustment, divided first as the model does.
   double d = games.home_adjust[i] / 7 * 25 + gap;
-  if (games.home_field[i] != 0) d = d + kHomeFieldBonus;
-  if (games.amplify[i] != 0) d = d * kAmplify;
+  if (games.home_field[i] != 0) d = d + model.home_field;
+  if (games.amplify[i] != 0) d = d * model.amplify;
   return d;
 }
 
@@ -50,8 +46,8 @@ double expected_home_score(double d) { return 1 / (std::pow(10.0, -d / 400) + 1)
 // Truncation moved one step outward off the integers rounds exactly like
 // ceil and floor, without a branch on the sign. A margin outside the int
 // range cannot be a result: the ratings of game i are too far apart.
-int drawn_margin(double z, double d, std::size_t i) {
-  const double x = z * kMarginSd + d / kRatingPerPoint;
+int drawn_margin(double z, double d, std::size_t i, const EloModel& model) {
+  const double x = z * model.margin_sd + d / model.elo_per_point;
   if (!(std::fabs(x) <= 2147483647.0)) fail_at("Game", i, "has ratings too far apart to play");
   const int t = static_cast<int>(x);
   return t + (x > t) - (x < t);
@@ -76,7 +72,7 @@ class MarginLogs {
 // margin picks score and divisor by arithmetic that is exact: a half of 0, 1
 // or 2, and a difference negated, which is bit for bit what the away
 // winner's own difference gives.
-double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
+double home_shift(int r, double d, double p, const MarginLogs& margin_log, double k) {
   if (r == kNaInteger) return kNaN;
   const int sign = (r > 0) - (r < 0);
   const double score = 0.5 * (sign + 1);
@@ -84,7 +80,7 @@ double home_shift(int r, double d, double p, const MarginLogs& margin_log) {
   const double floored = winner < kLowestWinnerDifference ? kLowestWinnerDifference : winner;
   const double divisor = sign == 0 ? 1.0 : 0.001 * floored + 2.2;
   const int margin = r == 0 ? 1 : std::abs(r);
-  const double multiplier = margin_log(margin) * 2.2 / divisor * kUpdateFactor;
+  const double multiplier = margin_log(margin) * 2.2 / divisor * k;
   return (score - p) * multiplier;
 }
 
@@ -121,8 +117,8 @@ void check_numbers(const EloGames& games, const EloTeams& teams) {
 // Games usually come grouped by season, so a season's rows are found once
 // for each stretch of games of one season. Returns the number of games that
 // need a draw.
-std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloWeekColumns& out,
-                       Passes& passes) {
+std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloModel model,
+                       const EloWeekColumns& out, Passes& passes) {
   const TeamLookup lookup(teams.season, teams.team);
   SeasonRatingRows rows = lookup.season(kNaInteger);
   int season = kNaInteger;
@@ -138,7 +134,7 @@ std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloWe
     const double home = rating(teams, passes.home_rows[i]);
     out.away_elo[i] = std::isnan(away) ? out.missing_rating : away;
     out.home_elo[i] = std::isnan(home) ? out.missing_rating : home;
-    passes.gap[i] = rating_difference(games, i, home, away);
+    passes.gap[i] = rating_difference(games, i, home, away, model);
     // Finite ratings and adjustments give no difference only when their sum
     // overflows.
     if (std::isnan(passes.gap[i]) && !std::isnan(home) && !std::isnan(away)) {
@@ -150,13 +146,13 @@ std::size_t rate_games(const EloGames& games, const EloTeams& teams, const EloWe
 }
 
 // The games that need a draw take them in order from `draws`.
-void play_games(const EloGames& games, const EloWeekColumns& out, Passes& passes,
-                std::span<const double> draws) {
+void play_games(const EloGames& games, const EloModel model, const EloWeekColumns& out,
+                Passes& passes, std::span<const double> draws) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < games.season.size(); ++i) {
     const double d = passes.gap[i];
     const int given = games.result[i];
-    out.result[i] = needs_draw(given, d) ? drawn_margin(draws[next++], d, i) : given;
+    out.result[i] = needs_draw(given, d) ? drawn_margin(draws[next++], d, i, model) : given;
     passes.expected[i] = expected_home_score(d);
   }
 }
@@ -167,12 +163,13 @@ double change(double delta) { return std::isnan(delta) ? 0.0 : delta; }
 // no change when none is written: the rows start from a change of zero,
 // away entries are written in game order as the games are settled, and the
 // home entries follow in a pass of their own.
-void settle_games(const EloTeams& teams, const EloWeekColumns& out, Passes& passes) {
+void settle_games(const EloTeams& teams, const double k, const EloWeekColumns& out,
+                  Passes& passes) {
   for (std::size_t row = 0; row < teams.elo.size(); ++row) out.elo[row] = 0.0 + teams.elo[row];
   const MarginLogs margin_log;
   for (std::size_t i = 0; i < out.result.size(); ++i) {
     const double d = passes.gap[i];
-    const double shift = home_shift(out.result[i], d, passes.expected[i], margin_log);
+    const double shift = home_shift(out.result[i], d, passes.expected[i], margin_log, k);
     passes.gap[i] = shift;
     const int row = passes.away_rows[i];
     if (row >= 0) out.elo[row] = change(-shift) + teams.elo[row];
@@ -189,15 +186,22 @@ void settle_games(const EloTeams& teams, const EloWeekColumns& out, Passes& pass
 // draws are taken all at once before the games are played: the generator
 // is one long dependent chain, and the independent arithmetic of each pass
 // runs faster without it in between.
-void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
-                       const EloWeekColumns& out) {
+// The model is taken by value into each pass, so that its weights stay in
+// registers while the passes write their columns.
+void simulate_elo_week(const EloGames& games, const EloTeams& teams, const EloModel& model,
+                       RandomSource& random, const EloWeekColumns& out) {
   check_numbers(games, teams);
   Passes passes(games.season.size());
-  const std::size_t count = rate_games(games, teams, out, passes);
+  const std::size_t count = rate_games(games, teams, model, out, passes);
   const auto draws = std::make_unique_for_overwrite<double[]>(count);
   random.normals({draws.get(), count});
-  play_games(games, out, passes, {draws.get(), count});
-  settle_games(teams, out, passes);
+  play_games(games, model, out, passes, {draws.get(), count});
+  settle_games(teams, model.k, out, passes);
+}
+
+void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
+                       const EloWeekColumns& out) {
+  simulate_elo_week(games, teams, EloModel{}, random, out);
 }
 
 EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random) {

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "rating/elo_model.h"
 #include "rating/team_lookup.h"
 #include "season/random_source.h"
 
@@ -64,5 +65,10 @@ EloWeek simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSo
 // per rating row; every entry is written.
 void simulate_elo_week(const EloGames& games, const EloTeams& teams, RandomSource& random,
                        const EloWeekColumns& out);
+
+// The same week under other weights of the model; the defaults give the week
+// above.
+void simulate_elo_week(const EloGames& games, const EloTeams& teams, const EloModel& model,
+                       RandomSource& random, const EloWeekColumns& out);
 
 }  // namespace gridstat

@@ -8,19 +8,13 @@
 #include "standings/rank_conferences.h"
 #include "standings/rank_divisions.h"
 #include "standings/rank_draft.h"
-#include "standings/sort_teams.h"
+#include "standings/team_line.h"
 #include "standings/tie_procedure.h"
 
 namespace gridstat {
 namespace {
 
 constexpr int kInterruptEvery = 1000;
-
-struct SeasonRanks {
-  RankResult division;
-  RankResult conference;
-  RankResult draft;
-};
 
 SeasonRanks rank_season(const SeasonData& season, const League& league,
                         const StandingsOptions& options, int seed_limit, RandomSource& random) {
@@ -38,57 +32,14 @@ SeasonRanks rank_season(const SeasonData& season, const League& league,
   return ranks;
 }
 
-// Counts of records fit an int, strengths of victory and schedule need 64
-// bits; both convert to double exactly below 2^53.
-double percentage(std::int64_t half_wins, std::int64_t games) {
-  return games > 0 ? static_cast<double>(half_wins) * 0.5 / static_cast<double>(games) : 0.0;
-}
-
-StandingsRow row_of(int sim, int t, const SeasonData& s, const SeasonRanks& r, int seed_limit) {
-  // A tie group that starts within the seeds may run past them.
-  const int conf_rank = r.conference.rank[t];
-  return {.sim = sim,
-          .team = t,
-          .games = s.games[t],
-          .wins = s.half_wins[t] * 0.5,
-          .true_wins = s.wins[t],
-          .losses = s.losses[t],
-          .ties = s.ties[t],
-          .pf = s.points_for[t],
-          .pa = s.points_against[t],
-          .win_pct = percentage(s.half_wins[t], s.games[t]),
-          .div_pct = percentage(s.division_half_wins[t], s.division_games[t]),
-          .conf_pct = percentage(s.conference_half_wins[t], s.conference_games[t]),
-          .sov = percentage(s.victory_half_wins[t], s.victory_games[t]),
-          .sos = percentage(s.schedule_half_wins[t], s.schedule_games[t]),
-          .div_rank = r.division.rank[t],
-          .div_label = r.division.label[t],
-          .conf_rank = conf_rank > seed_limit ? kMissing : conf_rank,
-          .conf_label = r.conference.label[t],
-          .exit = s.exit[t],
-          .draft_rank = r.draft.rank[t],
-          .draft_label = r.draft.label[t]};
-}
-
 void append_season(const StandingsOutput& output, int sim, const SeasonData& season,
                    const League& league, const SeasonRanks& ranks, int seed_limit) {
-  TeamSet listed;
-  for (int t = 0; t < kTeams; ++t) {
-    if (season.games[t] > 0) listed.add(t);
-  }
+  const TeamSet listed = table_order(season, league, ranks.division.rank);
   if (listed.size() == 0) return;
-  // Either every listed team has a division rank or none has, so this orders
-  // by division and rank, or by division and team id.
-  const auto& division_rank = ranks.division.rank;
-  sort_teams(listed, [&](int a, int b) {
-    if (league.team_division[a] != league.team_division[b]) {
-      return league.team_division[a] < league.team_division[b];
-    }
-    return division_rank[a] < division_rank[b];
-  });
   std::array<StandingsRow, kTeams> rows;
-  for (int i = 0; i < listed.size(); ++i)
-    rows[i] = row_of(sim, listed[i], season, ranks, seed_limit);
+  for (int i = 0; i < listed.size(); ++i) {
+    rows[i] = standings_row(sim, team_line(season, listed[i], ranks, seed_limit));
+  }
   output.append(std::span<const StandingsRow>(rows.data(), listed.size()));
 }
 

@@ -3,4 +3,5 @@
 set(ENGINE_ROOT ${CMAKE_CURRENT_LIST_DIR}/../../src)
 file(GLOB ENGINE_SOURCES CONFIGURE_DEPENDS
   ${ENGINE_ROOT}/season/*.cpp ${ENGINE_ROOT}/standings/*.cpp ${ENGINE_ROOT}/rating/*.cpp
-  ${ENGINE_ROOT}/flow/*.cpp ${ENGINE_ROOT}/tieproof/*.cpp ${ENGINE_ROOT}/clinching/*.cpp)
+  ${ENGINE_ROOT}/simulation/*.cpp ${ENGINE_ROOT}/flow/*.cpp ${ENGINE_ROOT}/tieproof/*.cpp
+  ${ENGINE_ROOT}/clinching/*.cpp)

@@ -16,7 +16,8 @@ test_that("the regular season is the rating routine played week by week", {
   schedule <- season_schedule(open_from = 10)
   ratings <- season_ratings()
   set.seed(21)
-  run <- simulate_seasons(schedule, example_league(), ratings, n_sims = 2, keep_games = TRUE)
+  run <- simulate_seasons(schedule, example_league(), ratings, n_sims = 2, keep_games = TRUE,
+                          ratings_at = "start")
   # The chunk's stream, as simulate_seasons derives it from the caller's seed.
   set.seed(21)
   base <- sample.int(.Machine$integer.max, 1L)
@@ -66,7 +67,7 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
   next_run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 30, chunk_size = 8)
   expect_false(identical(next_run$standings$wins, first$standings$wins))
 
-  skip_if_not_installed("future.apply")
+  skip_if_not_installed("future")
   old <- future::plan(future::multisession, workers = 2)
   on.exit(future::plan(old), add = TRUE)
   set.seed(7)
@@ -74,6 +75,26 @@ test_that("simulated seasons are reproducible from a seed, whatever the plan", {
                                keep_games = TRUE)
   expect_identical(parallel, first)
   expect_identical(runif(1), after_first)
+})
+
+test_that("a cluster of socket workers, as remote machines would be, gives the same seasons", {
+  skip_if_not_installed("future")
+  schedule <- season_schedule(open_from = 6)
+  league <- example_league()
+  set.seed(13)
+  here <- simulate_seasons(schedule, league, season_ratings(), n_sims = 45, chunk_size = 4,
+                           keep_games = TRUE)
+  # Other host names would start the workers on other machines; they find
+  # the package where this session does.
+  libraries <- Sys.getenv("R_LIBS", unset = NA)
+  Sys.setenv(R_LIBS = paste(.libPaths(), collapse = .Platform$path.sep))
+  on.exit(if (is.na(libraries)) Sys.unsetenv("R_LIBS") else Sys.setenv(R_LIBS = libraries),
+          add = TRUE)
+  old <- future::plan(future::cluster, workers = rep("localhost", 2))
+  on.exit(future::plan(old), add = TRUE, after = FALSE)
+  set.seed(13)
+  expect_identical(simulate_seasons(schedule, league, season_ratings(), n_sims = 45,
+                                    chunk_size = 4, keep_games = TRUE), here)
 })
 
 # A progressr handler that records the step it is at on every update.
@@ -111,7 +132,7 @@ test_that("progress reaches progressr's handlers once a chunk, sequential and on
   plans <- list(sequential = NULL, sockets = "multisession", forks = "multicore")
   for (plan in names(plans)) {
     if (!is.null(plans[[plan]])) {
-      skip_if_not_installed("future.apply")
+      skip_if_not_installed("future")
       strategy <- getExportedValue("future", plans[[plan]])
       old_plan <- future::plan(strategy, workers = 2)
     }
@@ -166,20 +187,32 @@ test_that("progress is silent when not interactive, and says when progressr is m
                              "64"))
 })
 
-test_that("columns narrowed for the trip from a worker come back as they were", {
-  columns <- list(small = c(0L, 7L, 255L), wide = c(-1L, 3L, 256L), missing = c(1L, NA),
-                  whole = c(-3, 0, 2e9), halves = c(0.5, 17), huge = c(3e9, 1),
-                  odd = c(NaN, Inf, -Inf), empty = integer(), flags = c(TRUE, FALSE))
-  narrowed <- gridstat:::narrow_columns(columns)
-  expect_identical(vapply(narrowed, typeof, ""),
-                   c(small = "raw", wide = "integer", missing = "integer", whole = "integer",
-                     halves = "double", huge = "double", odd = "double", empty = "raw",
-                     flags = "logical"))
-  # Another part may narrow the same column otherwise.
-  other <- list(small = 300L, wide = 1L, missing = 2L, whole = 0.5, halves = 2, huge = 4,
-                odd = 1, empty = 5L, flags = NA)
-  expect_identical(gridstat:::bind_columns(list(narrowed, gridstat:::narrow_columns(other))),
-                   Map(c, columns, other))
+test_that("the seasons are those of the routines chained, whatever the plan", {
+  league <- example_league()
+  cases <- list(
+    list(open_from = 1, seeds = 7, depth = 3, chunk_size = 250, n_sims = 40),
+    list(open_from = 9, seeds = 5, depth = 2, chunk_size = 7, n_sims = 30),
+    list(open_from = 14, seeds = 8, depth = 0, chunk_size = 16, n_sims = 33)
+  )
+  runs <- list()
+  for (case in cases) {
+    schedule <- season_schedule(open_from = case$open_from)
+    arguments <- list(schedule, league, season_ratings(), case$n_sims, seeds = case$seeds,
+                      depth = case$depth, chunk_size = case$chunk_size, keep_games = TRUE)
+    set.seed(case$n_sims)
+    expected <- do.call(chained_seasons, arguments)
+    set.seed(case$n_sims)
+    got <- do.call(simulate_seasons, c(arguments, ratings_at = "start"))
+    expect_identical(got, expected)
+    runs[[length(runs) + 1]] <- list(arguments = arguments, got = got)
+  }
+  skip_if_not_installed("future")
+  old <- future::plan(future::multisession, workers = 2)
+  on.exit(future::plan(old), add = TRUE)
+  for (run in runs) {
+    set.seed(run$arguments[[4]])
+    expect_identical(do.call(simulate_seasons, c(run$arguments, ratings_at = "start")), run$got)
+  }
 })
 
 # The bracket worked out by hand from one season's seeds: byes for the top
@@ -207,8 +240,10 @@ test_that("the playoffs follow the seeds: byes, hosting, reseeding, final", {
   schedule <- season_schedule(open_from = 99)
   for (seeds in 5:8) {
     set.seed(seeds)
-    run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 6, seeds = seeds,
-                            keep_games = TRUE)
+    expect_warning(
+      run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 6, seeds = seeds,
+                              keep_games = TRUE),
+      "every game of schedule has a result")
     for (sim in 1:6) {
       table <- run$standings[run$standings$sim == sim, ]
       games <- run$games[run$games$sim == sim & run$games$type > 0, ]
@@ -240,7 +275,8 @@ test_that("a played-out schedule is ranked as standings ranks it", {
   league <- example_league()
   schedule <- season_schedule(open_from = 99)
   set.seed(2)
-  run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 3)
+  expect_warning(run <- simulate_seasons(schedule, league, season_ratings(), n_sims = 3),
+                 "every game of schedule has a result: only the playoffs differ")
   played <- gridstat::standings(cbind(schedule, type = 0L), league)
   for (sim in 1:3) {
     table <- run$standings[run$standings$sim == sim, ]
@@ -388,7 +424,7 @@ test_that("a run that cannot fit in memory is refused before it starts", {
     simulate_seasons(schedule, league, ratings, n_sims = 1e9),
     paste0("^n_sims = 1,000,000,000 would need about [0-9.]+ TB of memory, more than the ",
            "[0-9.]+ [kMGT]?B available; with keep_standings = FALSE it would need about ",
-           "[0-9.]+ GB [(]fewer seasons per call, or a larger chunk_size, need less[)]$"),
+           "[0-9.]+ [kMG]?B [(]fewer seasons per call need less[)]$"),
     fixed = FALSE)
   expect_user_error(
     simulate_seasons(schedule, league, ratings, n_sims = 1e9, keep_standings = FALSE,

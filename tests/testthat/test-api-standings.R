@@ -66,10 +66,13 @@ test_that("margins without scores give the engine's points, scores give real poi
   expect_identical(gridstat::standings(wrong, league, ranking = "none"), scored)
 })
 
-test_that("labels read as the way the tie was broken", {
+test_that("labels read as the way the tie was broken, one level set for every table", {
+  words <- gridstat:::label_text(c(13L, 22L, 32L, 43L, 54L, 62L, 72L, 82L, 92L, 102L, 112L,
+                                   122L, 130L, 140L, 150L, NA))
+  expect_s3_class(words, "factor")
+  expect_identical(levels(words), levels(gridstat:::label_text(integer())))
   expect_identical(
-    gridstat:::label_text(c(13L, 22L, 32L, 43L, 54L, 62L, 72L, 82L, 92L, 102L, 112L, 122L,
-                            130L, 140L, 150L, NA)),
+    as.character(words),
     c("head-to-head, 3 teams", "head-to-head sweep, 2 teams", "division record, 2 teams",
       "common games, 3 teams", "conference record, 4 teams", "strength of victory, 2 teams",
       "strength of schedule, 2 teams", "conference points rank, 2 teams",
@@ -171,4 +174,39 @@ test_that("the draft of some seasons leaves the others out", {
   expect_identical(picks$sim, second$sim)
   expect_identical(picks[-1], expected[-1])
   expect_identical(picks$draft_rank, second$draft_rank)
+})
+
+test_that("games read in one pass are the games the checks in R read, or left to them", {
+  layout_of <- getFromNamespace("league_layout", "gridstat")
+  read <- getFromNamespace("read_games", "gridstat")
+  team_ids <- getFromNamespace("team_ids", "gridstat")
+  games <- example_season("season_a.csv")
+  for (kind in c("numbers", "strings")) {
+    renamed <- renamed_league(kind)
+    layout <- layout_of(renamed$league)
+    named <- rename_games(games, renamed$rename)
+    for (scored in c(TRUE, FALSE)) {
+      table <- if (scored) named else named[setdiff(names(named), c("away_score", "home_score"))]
+      got <- read(table, layout, TRUE)
+      expect_identical(got$away, team_ids(table$away, layout, "away", "games"), label = kind)
+      expect_identical(got$home, team_ids(table$home, layout, "home", "games"), label = kind)
+      margin <- if (scored) as.double(table$home_score - table$away_score) else
+        as.double(table$result)
+      expect_identical(got$result, margin, label = kind)
+      expect_identical(got$away_score, if (scored) as.double(table$away_score), label = kind)
+    }
+  }
+  # Whatever is amiss, or read only in R, is left to the checks in R.
+  layout <- layout_of(example_league())
+  left <- list(
+    factors = transform(games, away = factor(away)),
+    unknown = transform(games, home = replace(home, 3, 99L)),
+    missing = transform(games, away = replace(away, 2, NA)),
+    itself = transform(games, home = replace(home, 4, away[[4]])),
+    fraction = transform(games, away = replace(as.double(away), 5, 1.5)),
+    infinite = transform(games, home_score = replace(as.double(home_score), 6, Inf)),
+    no_margin = games[setdiff(names(games), c("away_score", "home_score", "result"))]
+  )
+  for (case in names(left)) expect_null(read(left[[case]], layout, TRUE), label = case)
+  expect_null(read(games, layout_of(renamed_league("factors")$league), TRUE))
 })

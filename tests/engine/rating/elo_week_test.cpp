@@ -73,6 +73,15 @@ struct Week {
     ScriptedNormals none({});
     return play(none);
   }
+  EloWeek play(const EloModel& model, RandomSource& random) const {
+    const EloGames games{season, away, home, home_adjust, home_field, amplify, result};
+    const EloTeams teams{team_season, team, elo};
+    EloWeek week{std::vector<int>(season.size()), std::vector<double>(elo.size()),
+                 std::vector<double>(season.size()), std::vector<double>(season.size())};
+    simulate_elo_week(games, teams, model, random,
+                      {week.result, week.elo, week.away_elo, week.home_elo});
+    return week;
+  }
 };
 
 struct Example {
@@ -100,6 +109,58 @@ TEST(SimulateEloWeek, WorkedExamples) {
     EXPECT_NEAR(out.elo[0], 1500 - e.shift, 1e-4) << e.name;
     EXPECT_EQ(out.away_elo, (std::vector<double>{1500})) << e.name;
     EXPECT_EQ(out.home_elo, (std::vector<double>{e.home_elo})) << e.name;
+  }
+}
+
+// Each weight of the model against the worked example it changes: equal
+// ratings and a home win by 7 move the home team by 10 ln 8 with the
+// defaults, and the margin drawn from z = 1 is 13 plus the expected margin.
+TEST(SimulateEloWeek, ModelWeights) {
+  struct Weights {
+    const char* name;
+    EloModel model;
+    GameOptions options;
+    double shift;
+    int drawn;
+  };
+  const double p45 = 1 / (std::pow(10.0, -45.0 / 400) + 1);
+  const Weights cases[] = {
+      {"defaults", {}, {0, 1, 0}, (1 - p45) * std::log(8.0) * 2.2 / (0.045 + 2.2) * 20, 15},
+      {"no home field", {.home_field = 0}, {0, 1, 0}, 10 * std::log(8.0), 13},
+      {"update factor 40", {.k = 40}, {}, 20 * std::log(8.0), 13},
+      {"margin spread 7", {.margin_sd = 7}, {}, 10 * std::log(8.0), 7},
+      {"10 rating points a point", {.elo_per_point = 10}, {0, 1, 0}, 17.7529, 18},
+      {"amplified twice",
+       {.amplify = 2},
+       {0, 1, 1},
+       (1 - 1 / (std::pow(10.0, -90.0 / 400) + 1)) * std::log(8.0) * 2.2 / (0.09 + 2.2) * 20,
+       17},
+  };
+  for (const Weights& c : cases) {
+    Week played;
+    played.rating(1, 0, 1500).rating(1, 1, 1500).game(1, 0, 1, 7, c.options);
+    ScriptedNormals none({});
+    EXPECT_NEAR(played.play(c.model, none).elo[1], 1500 + c.shift, 1e-4) << c.name;
+    Week open;
+    open.rating(1, 0, 1500).rating(1, 1, 1500).game(1, 0, 1, kNa, c.options);
+    ScriptedNormals one({1.0});
+    EXPECT_EQ(open.play(c.model, one).result, (std::vector<int>{c.drawn})) << c.name;
+  }
+}
+
+// The default weights are the week itself, bit for bit.
+TEST(SimulateEloWeek, DefaultModelIsTheWeek) {
+  Week week;
+  for (int t = 0; t < 6; ++t) week.rating(2, t, 1400 + 37.5 * t);
+  week.game(2, 0, 1, kNa, {3.5, 1, 0}).game(2, 2, 3, -9, {0, 1, 1}).game(2, 4, 5, kNa, {-2, 0, 1});
+  ScriptedNormals first({0.7, -1.3});
+  ScriptedNormals second({0.7, -1.3});
+  const EloWeek plain = week.play(first);
+  const EloWeek modelled = week.play(EloModel{}, second);
+  EXPECT_EQ(plain.result, modelled.result);
+  for (std::size_t row = 0; row < plain.elo.size(); ++row) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(plain.elo[row]),
+              std::bit_cast<std::uint64_t>(modelled.elo[row]));
   }
 }
 

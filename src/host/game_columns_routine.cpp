@@ -1,0 +1,171 @@
+#include "host/routines.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "host/host_columns.h"
+
+namespace gridstat::host {
+namespace {
+
+// The league's teams as a lookup from a user's value to the engine's team
+// id, for the kinds of ids that can be looked up without hashing: whole
+// numbers close together (by a table indexed by value), or strings (by the
+// address of R's cached string, the same for equal strings of one
+// encoding). Any other league is looked up in R.
+class TeamIndex {
+ public:
+  explicit TeamIndex(SEXP teams) {
+    // A factor's codes or a date's days are not the values R compares.
+    if (Rf_xlength(teams) != kTeams || OBJECT(teams)) return;
+    if (TYPEOF(teams) == STRSXP) {
+      for (int t = 0; t < kTeams; ++t) strings_[t] = STRING_ELT(teams, t);
+      usable_ = true;
+      return;
+    }
+    std::array<double, kTeams> values{};
+    for (int t = 0; t < kTeams; ++t) {
+      if (TYPEOF(teams) == INTSXP) {
+        values[t] = INTEGER_ELT(teams, t) == NA_INTEGER ? NAN : INTEGER_ELT(teams, t);
+      } else if (TYPEOF(teams) == REALSXP) {
+        values[t] = REAL_ELT(teams, t);
+      } else {
+        return;
+      }
+      if (!(std::trunc(values[t]) == values[t])) return;
+    }
+    double low = values[0];
+    double high = values[0];
+    for (double v : values) {
+      low = std::min(low, v);
+      high = std::max(high, v);
+    }
+    if (high - low >= kMaxSpan) return;
+    low_ = static_cast<std::int64_t>(low);
+    ids_.assign(static_cast<std::size_t>(high - low) + 1, -1);
+    for (int t = 0; t < kTeams; ++t) ids_[static_cast<std::size_t>(values[t] - low)] = t;
+    numeric_ = usable_ = true;
+  }
+
+  bool usable() const { return usable_; }
+
+  // Engine ids of a column of the user's teams, or false when a value is
+  // missing, unknown or of another kind, for R to name.
+  bool map(SEXP column, std::span<int> out) const {
+    const auto n = static_cast<std::size_t>(Rf_xlength(column));
+    if (OBJECT(column) || n != out.size()) return false;
+    if (numeric_ && TYPEOF(column) == INTSXP) {
+      const int* values = INTEGER(column);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (values[i] == NA_INTEGER || (out[i] = id(values[i])) < 0) return false;
+      }
+      return true;
+    }
+    if (numeric_ && TYPEOF(column) == REALSXP) {
+      const double* values = REAL(column);
+      for (std::size_t i = 0; i < n; ++i) {
+        if (!(std::trunc(values[i]) == values[i]) || std::fabs(values[i]) > 4e15 ||
+            (out[i] = id(static_cast<std::int64_t>(values[i]))) < 0) {
+          return false;
+        }
+      }
+      return true;
+    }
+    if (!numeric_ && TYPEOF(column) == STRSXP) {
+      for (std::size_t i = 0; i < n; ++i) {
+        if ((out[i] = string_id(STRING_ELT(column, i))) < 0) return false;
+      }
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  static constexpr double kMaxSpan = 1 << 16;
+
+  int id(std::int64_t value) const {
+    const std::uint64_t at = static_cast<std::uint64_t>(value - low_);
+    return at < ids_.size() ? ids_[at] : -1;
+  }
+  int string_id(SEXP value) const {
+    if (value == NA_STRING) return -1;
+    for (int t = 0; t < kTeams; ++t) {
+      if (strings_[t] == value) return t;
+    }
+    return -1;
+  }
+
+  bool usable_ = false;
+  bool numeric_ = false;
+  std::int64_t low_ = 0;
+  std::vector<int> ids_;
+  std::array<SEXP, kTeams> strings_{};
+};
+
+// A column of finite numbers as doubles, or false.
+bool finite_doubles(SEXP column, std::span<double> out) {
+  const auto n = static_cast<std::size_t>(Rf_xlength(column));
+  if (n != out.size() || OBJECT(column)) return false;
+  if (TYPEOF(column) == INTSXP) {
+    const int* values = INTEGER(column);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (values[i] == NA_INTEGER) return false;
+      out[i] = values[i];
+    }
+    return true;
+  }
+  if (TYPEOF(column) != REALSXP) return false;
+  const double* values = REAL(column);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!std::isfinite(values[i])) return false;
+    out[i] = values[i];
+  }
+  return true;
+}
+
+}  // namespace
+
+// The common case of a games table in one pass per column: teams of the
+// league, no team playing itself, finite margins or scores (neither when
+// both are NULL). R's NULL when anything is amiss, or of a kind read in R,
+// so that R finds the mistake and names it.
+SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+                      SEXP home_score) {
+  const TeamIndex index(teams);
+  const auto n = static_cast<std::size_t>(Rf_xlength(away));
+  if (!index.usable() || static_cast<std::size_t>(Rf_xlength(home)) != n) return R_NilValue;
+  const auto away_ids = new_integers(n);
+  const auto home_ids = new_integers(n);
+  if (!index.map(away, away_ids.values) || !index.map(home, home_ids.values)) return R_NilValue;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (away_ids.values[i] == home_ids.values[i]) return R_NilValue;
+  }
+  if (Rf_isNull(result) && Rf_isNull(away_score)) {
+    return result_list({{"away", away_ids.vector}, {"home", home_ids.vector}});
+  }
+  const auto margin = new_doubles(n);
+  const bool scored = !Rf_isNull(away_score);
+  if (!scored) {
+    if (!finite_doubles(result, margin.values)) return R_NilValue;
+    return result_list(
+        {{"away", away_ids.vector}, {"home", home_ids.vector}, {"result", margin.vector}});
+  }
+  const auto away_points = new_doubles(n);
+  const auto home_points = new_doubles(n);
+  if (!finite_doubles(away_score, away_points.values) ||
+      !finite_doubles(home_score, home_points.values)) {
+    return R_NilValue;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    margin.values[i] = home_points.values[i] - away_points.values[i];
+  }
+  return result_list({{"away", away_ids.vector},
+                      {"home", home_ids.vector},
+                      {"result", margin.vector},
+                      {"away_score", away_points.vector},
+                      {"home_score", home_points.vector}});
+}
+
+}  // namespace gridstat::host

@@ -1,0 +1,216 @@
+#include "host/simulation_table.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "host/call_frame.h"
+#include "host/host_columns.h"
+
+namespace gridstat::host {
+namespace {
+
+constexpr std::array<const char*, 24> kStandingsNames{
+    "sim",          "team",       "games",       "wins",
+    "true_wins",    "losses",     "ties",        "pf",
+    "pa",           "win_pct",    "div_pct",     "conf_pct",
+    "sov",          "sos",        "div_rank",    "div_label",
+    "div_tiebreak", "conf_rank",  "conf_label",  "conf_tiebreak",
+    "exit",         "draft_rank", "draft_label", "draft_tiebreak"};
+// Columns 3 and 7 to 13 hold doubles.
+bool double_column(std::size_t k) { return k == 3 || (k >= 7 && k <= 13); }
+
+constexpr std::array<const char*, 6> kGamesNames{"sim", "week", "type", "away", "home", "result"};
+
+int na_if_missing(int value) { return value == kMissing ? NA_INTEGER : value; }
+
+// Every column starts as NA: no row that a chunk has not written can show
+// what memory held before, and the pages of a large table are touched here,
+// which on workers the session does while the first pieces are played.
+std::vector<cpp11::sexp> allocate(std::span<const char* const> names, R_xlen_t n,
+                                  bool (*is_double)(std::size_t)) {
+  std::vector<cpp11::sexp> columns;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (is_double(k)) {
+      columns.emplace_back(cpp11::safe[Rf_allocVector](REALSXP, n));
+      std::fill_n(REAL(columns.back()), n, NA_REAL);
+    } else {
+      columns.emplace_back(cpp11::safe[Rf_allocVector](INTSXP, n));
+      std::fill_n(INTEGER(columns.back()), n, NA_INTEGER);
+    }
+  }
+  return columns;
+}
+
+bool no_double(std::size_t) { return false; }
+
+cpp11::sexp named(std::span<const char* const> names, const std::vector<cpp11::sexp>& columns) {
+  if (columns.empty()) return R_NilValue;
+  std::vector<NamedColumn> pairs;
+  for (std::size_t k = 0; k < names.size(); ++k) pairs.emplace_back(names[k], columns[k]);
+  return result_list(pairs);
+}
+
+void finalize(SEXP pointer) {
+  delete static_cast<SimulationTable*>(R_ExternalPtrAddr(pointer));
+  R_ClearExternalPtr(pointer);
+}
+
+}  // namespace
+
+SimulationTable::SimulationTable(SEXP setup)
+    : keep_standings_(as_bool(list_element(setup, "keep_standings"))),
+      keep_games_(as_bool(list_element(setup, "keep_games"))),
+      n_sims_(as_int(list_element(setup, "n_sims"))),
+      playoff_games_(as_int(list_element(setup, "playoff_games"))) {
+  const auto week = read_integers(list_element(setup, "week"));
+  const auto away = read_integers(list_element(setup, "away"));
+  const auto home = read_integers(list_element(setup, "home"));
+  if (away.size() != week.size() || home.size() != week.size()) {
+    throw EngineError("All game columns need the same length");
+  }
+  week_.assign(week.begin(), week.end());
+  away_.assign(away.begin(), away.end());
+  home_.assign(home.begin(), home.end());
+  for (int w : week_) last_week_ = std::max(last_week_, w);
+  const auto levels = read_integers(list_element(setup, "label_levels"));
+  if (levels.size() != levels_.size()) throw EngineError("Need a factor code for every label");
+  std::copy(levels.begin(), levels.end(), levels_.begin());
+  if (n_sims_ < 0 || playoff_games_ < 0) throw EngineError("Invalid season count");
+  const auto seasons = static_cast<R_xlen_t>(n_sims_);
+  if (keep_standings_) {
+    standings_ = allocate(kStandingsNames, seasons * kTeams, double_column);
+    for (std::size_t k = 0; k < standings_.size(); ++k) {
+      if (double_column(k)) {
+        reals_[k] = REAL(standings_[k]);
+      } else {
+        integers_[k] = INTEGER(standings_[k]);
+      }
+    }
+  }
+  if (keep_games_) {
+    const auto per_season = static_cast<R_xlen_t>(week_.size()) + playoff_games_;
+    games_ = allocate(kGamesNames, seasons * per_season, no_double);
+    for (std::size_t k = 0; k < games_.size(); ++k) game_columns_[k] = INTEGER(games_[k]);
+  }
+}
+
+// The rows of a few seasons at a time, written column after column, so
+// that each pass writes one stretch of one vector.
+void SimulationTable::write_lines(int sim, std::span<const TeamLine> lines) {
+  if (!keep_standings_) return;
+  const std::size_t seasons = lines.size() / kTeams;
+  if (sim < 1 || lines.size() % kTeams != 0 ||
+      static_cast<std::size_t>(n_sims_ - sim + 1) < seasons) {
+    throw EngineError("Seasons outside the simulation's table");
+  }
+  constexpr std::size_t kBatch = 8 * kTeams;
+  std::array<StandingsRow, kBatch> rows;
+  for (std::size_t first = 0; first < lines.size(); first += kBatch) {
+    const std::size_t n = std::min(kBatch, lines.size() - first);
+    for (std::size_t i = 0; i < n; ++i) {
+      rows[i] = standings_row(sim + static_cast<int>((first + i) / kTeams), lines[first + i]);
+    }
+    write_rows(static_cast<std::size_t>(sim - 1) * kTeams + first, std::span(rows).first(n));
+  }
+}
+
+void SimulationTable::write_rows(std::size_t at, std::span<const StandingsRow> rows) {
+  auto ints = [&](std::size_t k, auto value) {
+    int* out = integers_[k] + at;
+    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = value(rows[i]);
+  };
+  auto reals = [&](std::size_t k, double StandingsRow::*field) {
+    double* out = reals_[k] + at;
+    for (std::size_t i = 0; i < rows.size(); ++i) out[i] = rows[i].*field;
+  };
+  ints(0, [](const StandingsRow& r) { return r.sim; });
+  ints(1, [](const StandingsRow& r) { return r.team + 1; });
+  ints(2, [](const StandingsRow& r) { return r.games; });
+  reals(3, &StandingsRow::wins);
+  ints(4, [](const StandingsRow& r) { return r.true_wins; });
+  ints(5, [](const StandingsRow& r) { return r.losses; });
+  ints(6, [](const StandingsRow& r) { return r.ties; });
+  reals(7, &StandingsRow::pf);
+  reals(8, &StandingsRow::pa);
+  reals(9, &StandingsRow::win_pct);
+  reals(10, &StandingsRow::div_pct);
+  reals(11, &StandingsRow::conf_pct);
+  reals(12, &StandingsRow::sov);
+  reals(13, &StandingsRow::sos);
+  ints(14, [](const StandingsRow& r) { return na_if_missing(r.div_rank); });
+  ints(15, [](const StandingsRow& r) { return na_if_missing(r.div_label); });
+  ints(16, [&](const StandingsRow& r) { return label_code(r.div_label); });
+  ints(17, [](const StandingsRow& r) { return na_if_missing(r.conf_rank); });
+  ints(18, [](const StandingsRow& r) { return na_if_missing(r.conf_label); });
+  ints(19, [&](const StandingsRow& r) { return label_code(r.conf_label); });
+  ints(20, [](const StandingsRow& r) { return r.exit; });
+  ints(21, [](const StandingsRow& r) { return na_if_missing(r.draft_rank); });
+  ints(22, [](const StandingsRow& r) { return na_if_missing(r.draft_label); });
+  ints(23, [&](const StandingsRow& r) { return label_code(r.draft_label); });
+}
+
+void SimulationTable::write_games(int first, int seasons, std::span<const int> results,
+                                  std::span<const PlayedGame> playoffs) {
+  if (!keep_games_) return;
+  const std::size_t n = week_.size();
+  if (first < 1 || seasons < 0 || first - 1 > n_sims_ - seasons ||
+      results.size() != static_cast<std::size_t>(seasons) * n ||
+      playoffs.size() != static_cast<std::size_t>(seasons) * playoff_games_) {
+    throw EngineError("Seasons outside the simulation's table");
+  }
+  const std::size_t at = static_cast<std::size_t>(first - 1) * (n + playoff_games_);
+  std::array<int*, kGamesNames.size()> out;
+  for (std::size_t k = 0; k < out.size(); ++k) out[k] = game_columns_[k] + at;
+  std::size_t i = 0;
+  for (int s = 0; s < seasons; ++s) {
+    for (std::size_t g = 0; g < n; ++g, ++i) {
+      out[0][i] = first + s;
+      out[1][i] = week_[g];
+      out[2][i] = kRegularSeason;
+      out[3][i] = away_[g] + 1;
+      out[4][i] = home_[g] + 1;
+      out[5][i] = results[i];
+    }
+  }
+  for (const PlayedGame& g : playoffs) {
+    out[0][i] = first + g.season;
+    out[1][i] = last_week_ + g.round;
+    out[2][i] = g.round;
+    out[3][i] = g.away + 1;
+    out[4][i] = g.home + 1;
+    out[5][i] = g.result;
+    ++i;
+  }
+}
+
+void SimulationTable::write_piece(const SeasonPiece& piece) {
+  if (!piece.lines.empty()) {
+    if (piece.lines.size() != static_cast<std::size_t>(piece.seasons) * kTeams) {
+      throw EngineError("Packed seasons are corrupt");
+    }
+    write_lines(piece.first, piece.lines);
+  }
+  if (keep_games_) write_games(piece.first, piece.seasons, piece.results, piece.playoffs);
+}
+
+cpp11::sexp SimulationTable::result() const {
+  return result_list(
+      {{"standings", named(kStandingsNames, standings_)}, {"games", named(kGamesNames, games_)}});
+}
+
+SimulationTable& table_of(SEXP pointer) {
+  if (TYPEOF(pointer) != EXTPTRSXP || R_ExternalPtrAddr(pointer) == nullptr) {
+    throw EngineError("Expected a simulation table");
+  }
+  return *static_cast<SimulationTable*>(R_ExternalPtrAddr(pointer));
+}
+
+cpp11::sexp new_table(SEXP setup) {
+  auto table = std::make_unique<SimulationTable>(setup);
+  cpp11::sexp pointer(cpp11::safe[R_MakeExternalPtr](table.get(), R_NilValue, R_NilValue));
+  R_RegisterCFinalizerEx(pointer, finalize, TRUE);
+  table.release();
+  return pointer;
+}
+
+}  // namespace gridstat::host

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "host/r_api.h"
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "simulation/packed_piece.h"
+#include "simulation/season_chunk.h"
+
+namespace gridstat::host {
+
+// The answer of a whole simulation in R's own vectors, allocated once at
+// full length and filled chunk by chunk, wherever the chunks were played:
+// the standings (32 rows a season) and the games (the regular season's, then
+// the playoffs', of each chunk in turn). Tie-break labels are also written
+// as the codes of one factor, from a lookup of every label code 0 to 150.
+// Team ids are written from 1, as R indexes the league's teams.
+class SimulationTable {
+ public:
+  // `setup` names: n_sims, keep_standings, keep_games, the schedule's week,
+  // away and home (0-based) of each game, playoff_games (per season) and
+  // label_levels.
+  explicit SimulationTable(SEXP setup);
+
+  // The lines of consecutive seasons, 32 each, the first of them season
+  // `sim` (counted from 1 over the whole simulation).
+  void write_lines(int sim, std::span<const TeamLine> lines);
+  // The games of the chunk whose first season is `first`.
+  void write_games(int first, int seasons, std::span<const int> results,
+                   std::span<const PlayedGame> playoffs);
+  void write_piece(const SeasonPiece& piece);
+
+  bool keeps_standings() const { return keep_standings_; }
+  bool keeps_games() const { return keep_games_; }
+
+  // A list of the standings and the games columns, each NULL when not kept.
+  cpp11::sexp result() const;
+
+ private:
+  int label_code(int label) const {
+    return label < 0 || static_cast<std::size_t>(label) >= levels_.size() ? NA_INTEGER
+                                                                          : levels_[label];
+  }
+  void write_rows(std::size_t at, std::span<const StandingsRow> rows);
+
+  bool keep_standings_;
+  bool keep_games_;
+  int n_sims_;
+  std::vector<int> week_, away_, home_;
+  int last_week_ = 0;
+  int playoff_games_;
+  std::array<int, 151> levels_{};
+  // The columns, and their storage as it is written (R never moves a
+  // vector's storage).
+  std::vector<cpp11::sexp> standings_;
+  std::vector<cpp11::sexp> games_;
+  std::array<int*, 24> integers_{};
+  std::array<double*, 24> reals_{};
+  std::array<int*, 6> game_columns_{};
+};
+
+// The table behind an external pointer made by new_table.
+SimulationTable& table_of(SEXP pointer);
+cpp11::sexp new_table(SEXP setup);
+
+}  // namespace gridstat::host
