@@ -12,6 +12,38 @@ using gridstat::host::as_list;
 using gridstat::host::as_logicals;
 using gridstat::host::call_frame;
 
+namespace {
+
+// Both rating-week entries take the same ten columns, converted alike; the
+// one under the model's settings takes its weights as well (null otherwise).
+SEXP elo_week_entry(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
+                    SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo,
+                    SEXP model) {
+  return call_frame([&] {
+    SEXP seasons = as_integers(season);
+    SEXP away_teams = as_integers(away);
+    SEXP home_teams = as_integers(home);
+    SEXP adjustments = as_doubles(home_adjust);
+    SEXP home_fields = as_logicals(home_field);
+    SEXP amplified = as_logicals(amplify);
+    SEXP results = as_integers(result);
+    SEXP team_seasons = as_integers(team_season);
+    SEXP teams = as_integers(team);
+    SEXP ratings = as_doubles(elo);
+    if (model == nullptr) {
+      return gridstat::host::elo_week_cpp(seasons, away_teams, home_teams, adjustments,
+                                          home_fields, amplified, results, team_seasons, teams,
+                                          ratings);
+    }
+    SEXP weights = as_doubles(model);
+    return gridstat::host::elo_week_model_cpp(seasons, away_teams, home_teams, adjustments,
+                                              home_fields, amplified, results, team_seasons, teams,
+                                              ratings, weights);
+  });
+}
+
+}  // namespace
+
 // Entry functions, named as registered. Each converts every argument inside
 // the frame, so that a conversion failure is an R error like any other, and
 // left to right, which fixes the message when several are malformed.
@@ -70,27 +102,6 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
   });
 }
 
-SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
-                                  SEXP home_field, SEXP amplify, SEXP result, SEXP team_season,
-                                  SEXP team, SEXP elo, SEXP model) {
-  return call_frame([&] {
-    SEXP seasons = as_integers(season);
-    SEXP away_teams = as_integers(away);
-    SEXP home_teams = as_integers(home);
-    SEXP adjustments = as_doubles(home_adjust);
-    SEXP home_fields = as_logicals(home_field);
-    SEXP amplified = as_logicals(amplify);
-    SEXP results = as_integers(result);
-    SEXP team_seasons = as_integers(team_season);
-    SEXP teams = as_integers(team);
-    SEXP ratings = as_doubles(elo);
-    SEXP weights = as_doubles(model);
-    return gridstat::host::elo_week_model_cpp(seasons, away_teams, home_teams, adjustments,
-                                              home_fields, amplified, results, team_seasons, teams,
-                                              ratings, weights);
-  });
-}
-
 SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                                SEXP exit, SEXP depth) {
   return call_frame([&] {
@@ -108,20 +119,15 @@ SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_r
 
 SEXP _gridstat_elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                             SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo) {
-  return call_frame([&] {
-    SEXP seasons = as_integers(season);
-    SEXP away_teams = as_integers(away);
-    SEXP home_teams = as_integers(home);
-    SEXP adjustments = as_doubles(home_adjust);
-    SEXP home_fields = as_logicals(home_field);
-    SEXP amplified = as_logicals(amplify);
-    SEXP results = as_integers(result);
-    SEXP team_seasons = as_integers(team_season);
-    SEXP teams = as_integers(team);
-    SEXP ratings = as_doubles(elo);
-    return gridstat::host::elo_week_cpp(seasons, away_teams, home_teams, adjustments, home_fields,
-                                        amplified, results, team_seasons, teams, ratings);
-  });
+  return elo_week_entry(season, away, home, home_adjust, home_field, amplify, result, team_season,
+                        team, elo, nullptr);
+}
+
+SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust,
+                                  SEXP home_field, SEXP amplify, SEXP result, SEXP team_season,
+                                  SEXP team, SEXP elo, SEXP model) {
+  return elo_week_entry(season, away, home, home_adjust, home_field, amplify, result, team_season,
+                        team, elo, model);
 }
 
 SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
