@@ -22,8 +22,7 @@
 #'   and `final`, the ratings after the last week (`team`, `elo`, one row per
 #'   team of `league`, in its order).
 #' @examples
-#' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-#' games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
+#' games <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 #' games$result[games$week > 12] <- NA
 #' ratings <- elo_ratings(games, league)
 #' head(ratings$final[order(-ratings$final$elo), ])

@@ -52,6 +52,9 @@ use_workers <- function() {
   isNamespaceLoaded("future") && !inherits(future::plan(), "sequential")
 }
 
+# A piece's chunks and their streams reach the future as globals by name.
+utils::globalVariables(c("piece", "piece_streams"))
+
 # The chunks go out in pieces of consecutive chunks, a few pieces per
 # worker, each with its chunks' streams; a piece comes back packed, its
 # chunks' counts added up. The table is made while the first pieces are

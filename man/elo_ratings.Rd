@@ -39,8 +39,7 @@ result are skipped, so a whole schedule with the results so far gives the
 ratings as they stand, ready for \code{\link[=simulate_seasons]{simulate_seasons()}}.
 }
 \examples{
-league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
-games <- read.csv(system.file("extdata", "season_b.csv", package = "gridstat"))
+games <- season_b[season_b$type == 0, c("week", "away", "home", "result")]
 games$result[games$week > 12] <- NA
 ratings <- elo_ratings(games, league)
 head(ratings$final[order(-ratings$final$elo), ])
