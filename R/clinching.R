@@ -28,6 +28,10 @@
 #'   completion of the season, as a check of the analysis.
 #' @param group_checks When above 0, every proved answer is tested on this
 #'   many random completions per case (drawn from R's generator).
+#' @param needed Whether to work out which games each witness scenario
+#'   needs (one clinching analysis per remaining game and scenario, so it
+#'   takes longer): adds the column `needed` to `scenarios` and tells only
+#'   the needed games in `description`.
 #' @return A list of class `gridstat_clinching` (see
 #'   [print.gridstat_clinching()]) with
 #'
@@ -57,7 +61,13 @@
 #'     team, such as "team 12 wins the division if it wins out, team 7 loses
 #'     twice and team 3 beats team 5". A scenario holds a result for every
 #'     remaining game, whether or not the goal depends on it. Scenarios of
-#'     seasons without remaining games have no rows.
+#'     seasons without remaining games have no rows. With `needed = TRUE`,
+#'     `needed` (before `description`) is `FALSE` for a game whose result
+#'     can go any way while the scenario still shows what it proves: the
+#'     games are freed one at a time, the team's own games last, each kept
+#'     free when the analysis, with only the games still needed decided,
+#'     finds the goal clinched (for `"reach"`) or eliminated (for `"miss"`).
+#'     Every game of a scenario that needs a coin toss stays needed.
 #'   * `group_checks`: the number of group checks that finished and of those
 #'     that ran out of budget.
 #' @family clinching functions
@@ -72,16 +82,21 @@
 #' # One line per witness scenario.
 #' lines <- unique(race$scenarios[c("scenario", "team", "goal", "description")])
 #' lines$description[lines$team == 11]
+#' # Only the games each witness needs, in the last week.
+#' final <- clinching(regular[regular$week <= 17, ], regular[regular$week > 17, c("away", "home")],
+#'                    league, goals = "division", needed = TRUE)
+#' head(unique(final$scenarios$description))
 #' @export
 clinching <- function(played, remaining, league, seeds = 7,
                       goals = c("division", "playoffs", "first_seed"), scenarios = TRUE,
-                      search = FALSE, self_check = FALSE, group_checks = 0) {
+                      search = FALSE, self_check = FALSE, group_checks = 0, needed = FALSE) {
   check_given("played", "remaining", "league")
   goal_names <- c("division", "playoffs", "first_seed")
   wanted <- goal_flags(goals, goal_names)
   options <- list(scenarios = flag(scenarios, "scenarios"), search = flag(search, "search"),
                   self_check = flag(self_check, "self_check"),
-                  group_checks = whole_number(group_checks, "group_checks", 0))
+                  group_checks = whole_number(group_checks, "group_checks", 0),
+                  needed = flag(needed, "needed"))
   layout <- league_layout(league)
   seasons <- season_index(list(played = played, remaining = remaining))
   games <- game_columns(played, layout, "played", seasons$ids$played)
@@ -89,14 +104,16 @@ clinching <- function(played, remaining, league, seeds = 7,
                        need_result = FALSE)
   check_regular(open$type, "remaining")
   n <- n_seasons(seasons)
+  seeds <- season_seeds(seeds, n)
   answer <- clinching_routine(played = season_list(games, layout, n),
                               remaining = season_list(open, layout, n),
-                              seeds = season_seeds(seeds, n), goals = wanted,
+                              seeds = seeds, goals = wanted,
                               scenarios = options$scenarios, search = options$search,
                               self_check = options$self_check,
                               group_checks = options$group_checks)
+  needs <- if (options$needed) witness_needs(answer, games, open, seasons, layout, seeds)
   list(status = status_frame(answer, layout, seasons),
-       scenarios = scenario_frame(answer, open, remaining, layout, seasons),
+       scenarios = scenario_frame(answer, open, remaining, layout, seasons, needs),
        group_checks = c(finished = answer$group_checks,
                         incomplete = answer$group_checks_incomplete)) |>
     new_clinching(played)
@@ -142,29 +159,42 @@ status_frame <- function(answer, layout, seasons) {
 
 # The scenarios' results run season by season through the remaining games
 # of the scenario's season, in the order those games have in `remaining`.
-scenario_frame <- function(answer, open, remaining, layout, seasons) {
-  season_games <- split(seq_along(open$sim),
-                        factor(open$sim, levels = seq_len(n_seasons(seasons))))
-  count <- lengths(season_games)[answer$scenario_sim]
-  scenario <- rep(seq_along(answer$scenario_sim), count)
+# `needs` holds, per scenario, which of those games it needs (NULL when not
+# asked for); its lines then tell only the needed games.
+scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
+  witness <- scenario_games(answer, open, seasons)
+  season_games <- witness$season_games
+  scenario <- rep(seq_along(answer$scenario_sim), lengths(season_games)[answer$scenario_sim])
   game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
   outcome <- c("away win", "tie", "home win")[answer$scenario_result + 2L]
   goal <- names(goal_columns)[answer$scenario_goal + 1L]
   proves <- c("reach", "miss")[answer$scenario_proves]
   coin_toss <- answer$scenario_coin_toss == 1L
   name <- team_namer(layout)
-  results <- split(answer$scenario_result, factor(scenario, levels = seq_along(goal)))
   lines <- vapply(seq_along(goal), function(k) {
     games <- season_games[[answer$scenario_sim[[k]]]]
     if (length(games) == 0) return(NA_character_)
     scenario_line(answer$scenario_team[[k]], goal[[k]], proves[[k]], coin_toss[[k]],
-                  open$away[games], open$home[games], results[[k]], name)
+                  open$away[games], open$home[games], witness$results[[k]], name,
+                  needed = if (is.null(needs)) TRUE else needs[[k]])
   }, "")
   frame_of(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
                  goal = goal[scenario], proves = proves[scenario],
                  coin_toss = coin_toss[scenario], away = remaining$away[game],
-                 home = remaining$home[game], outcome = outcome,
-                 description = lines[scenario])))
+                 home = remaining$home[game], outcome = outcome),
+            if (!is.null(needs)) list(needed = unlist(needs, use.names = FALSE)),
+            list(description = lines[scenario])))
+}
+
+# The rows of `open` of every season, and every scenario's results over
+# those of its season.
+scenario_games <- function(answer, open, seasons) {
+  season_games <- split(seq_along(open$sim),
+                        factor(open$sim, levels = seq_len(n_seasons(seasons))))
+  scenario <- rep(seq_along(answer$scenario_sim), lengths(season_games)[answer$scenario_sim])
+  list(season_games = season_games,
+       results = split(answer$scenario_result,
+                       factor(scenario, levels = seq_along(answer$scenario_sim))))
 }

@@ -44,10 +44,14 @@ goal_verbs <- list(reach = c(division = "wins the division", playoffs = "makes t
 # results and then those of the other games, grouped by team: each time the
 # team with the most games not yet told, so that a few clauses cover them.
 # `result` is the home side's outcome of each game (1 win, 0 tie, -1 loss),
-# teams are engine ids and `name` gives their names.
-scenario_line <- function(team, goal, proves, coin_toss, away, home, result, name) {
-  told <- away == team | home == team
-  clauses <- if (any(told)) results_clause(team, "it", away, home, result, told, name)
+# teams are engine ids and `name` gives their names. Only the `needed` games
+# are told; a team "wins out" only when it wins all its games, needed or not.
+scenario_line <- function(team, goal, proves, coin_toss, away, home, result, name,
+                          needed = TRUE) {
+  needed <- rep_len(needed, length(away))
+  own <- needed & (away == team | home == team)
+  clauses <- if (any(own)) results_clause(team, "it", away, home, result, own, name)
+  told <- own | !needed
   while (!all(told)) {
     counts <- tabulate(c(away[!told], home[!told]) + 1L, 32L)
     pick <- which.max(counts) - 1L
@@ -58,7 +62,10 @@ scenario_line <- function(team, goal, proves, coin_toss, away, home, result, nam
   luck <- if (!coin_toss) "" else if (proves == "reach") {
     ", with a coin toss going its way"
   } else ", with a coin toss going against it"
-  sprintf("%s %s if %s%s", name(team), goal_verbs[[proves]][[goal]], word_list(clauses), luck)
+  condition <- if (length(clauses) == 0) " however the games end" else {
+    paste(" if", word_list(clauses))
+  }
+  sprintf("%s %s%s%s", name(team), goal_verbs[[proves]][[goal]], condition, luck)
 }
 
 # The results of `team` in the games `games`, from its side: one game by its

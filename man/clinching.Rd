@@ -13,7 +13,8 @@ clinching(
   scenarios = TRUE,
   search = FALSE,
   self_check = FALSE,
-  group_checks = 0
+  group_checks = 0,
+  needed = FALSE
 )
 }
 \arguments{
@@ -50,6 +51,11 @@ completion of the season, as a check of the analysis.}
 
 \item{group_checks}{When above 0, every proved answer is tested on this
 many random completions per case (drawn from R's generator).}
+
+\item{needed}{Whether to work out which games each witness scenario
+needs (one clinching analysis per remaining game and scenario, so it
+takes longer): adds the column \code{needed} to \code{scenarios} and tells only
+the needed games in \code{description}.}
 }
 \value{
 A list of class \code{gridstat_clinching} (see
@@ -81,7 +87,13 @@ team's own results first, then those of the other games, grouped by
 team, such as "team 12 wins the division if it wins out, team 7 loses
 twice and team 3 beats team 5". A scenario holds a result for every
 remaining game, whether or not the goal depends on it. Scenarios of
-seasons without remaining games have no rows.
+seasons without remaining games have no rows. With \code{needed = TRUE},
+\code{needed} (before \code{description}) is \code{FALSE} for a game whose result
+can go any way while the scenario still shows what it proves: the
+games are freed one at a time, the team's own games last, each kept
+free when the analysis, with only the games still needed decided,
+finds the goal clinched (for \code{"reach"}) or eliminated (for \code{"miss"}).
+Every game of a scenario that needs a coin toss stays needed.
 \item \code{group_checks}: the number of group checks that finished and of those
 that ran out of budget.
 }
@@ -103,6 +115,10 @@ head(race$status[, c("team", "games_left", "div_status", "playoffs_status", "out
 # One line per witness scenario.
 lines <- unique(race$scenarios[c("scenario", "team", "goal", "description")])
 lines$description[lines$team == 11]
+# Only the games each witness needs, in the last week.
+final <- clinching(regular[regular$week <= 17, ], regular[regular$week > 17, c("away", "home")],
+                   league, goals = "division", needed = TRUE)
+head(unique(final$scenarios$description))
 }
 \seealso{
 \code{\link[=standings]{standings()}} for the ranks as the games stand.

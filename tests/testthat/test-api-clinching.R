@@ -182,6 +182,16 @@ test_that("a witness scenario reads as one line: the team's results, then by tea
                                               games$away, games$home, games$result, numbers),
                      case[[6]])
   }
+  # Only the needed games are told, and a team wins out only with all its games.
+  games <- scenario_games("7 12 home", "12 3 away", "12 1 home", "9 10 tie")
+  for (case in list(list(c(TRUE, TRUE, FALSE, FALSE), "if it wins twice"),
+                    list(c(FALSE, FALSE, FALSE, TRUE), "if team 9 ties team 10"),
+                    list(FALSE, "however the games end"))) {
+    expect_identical(gridstat:::scenario_line(12, "division", "reach", FALSE, games$away,
+                                              games$home, games$result, numbers,
+                                              needed = case[[1]]),
+                     paste("team 12 wins the division", case[[2]]))
+  }
   games <- scenario_games("1 2 away", "2 3 away")
   expect_identical(gridstat:::scenario_line(2, "division", "reach", FALSE, games$away,
                                             games$home, games$result, letters3),
