@@ -78,6 +78,7 @@ class StatusRun {
   const std::function<void()>& interrupt_;
   MaxFlow flow_;
   SeasonOver season_over_;
+  int proof_pool_ = 0;
   clinching::Season season_;
 };
 
@@ -88,6 +89,7 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
   ScenarioRunner runner(played, open, league_, season_.seeds);
   season_over_.complete = false;
   if (open.empty()) season_over_.build(season_, runner);
+  proof_pool_ = ProofBudgets::season_pool(season_);
   for (int x = 0; x < kTeams; ++x) {
     if (season_.total_games[x] < 1) continue;
     rows.sim.push_back(s);
@@ -96,9 +98,10 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
     rows.losses.push_back(season_.data.losses[x]);
     rows.ties.push_back(season_.data.ties[x]);
     rows.games_left.push_back(season_.remaining_games[x]);
-    const ProofBudgets budgets = single_season
-                                     ? ProofBudgets::single_season()
-                                     : ProofBudgets::simulated_season(season_.remaining_games[x]);
+    ProofBudgets budgets = single_season
+                               ? ProofBudgets::single_season()
+                               : ProofBudgets::simulated_season(season_.remaining_games[x]);
+    if (!single_season) budgets.pool = &proof_pool_;
     TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check, budgets);
     for (Goal g : kAllGoals) goal(s, status, g);
   }

@@ -1,20 +1,47 @@
 #include "clinching/proof_budgets.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace gridstat {
 
 ProofBudgets ProofBudgets::single_season() {
-  return {
-      .checks = 20000, .partitions = std::numeric_limits<int>::max(), .retries = 128, .cases = 512};
+  return {.checks = 100000,
+          .partitions = std::numeric_limits<int>::max(),
+          .retries = 128,
+          .cases = 4096,
+          .branches = 50000};
 }
 
+// Over many seasons every answer keeps room to defer the partitions it does
+// not prove at once, so that the final pass can still prove them all.
 ProofBudgets ProofBudgets::simulated_season(int games_left) {
-  return {.checks = games_left <= 4 ? 2000 : 200, .partitions = 16, .retries = 4, .cases = 0};
+  return {.checks = games_left <= 4 ? 2000 : 200,
+          .partitions = 512,
+          .retries = 4,
+          .cases = 512,
+          .branches = 10000};
 }
 
 ProofBudgets ProofBudgets::search_node() {
   return {.scenarios = 2, .checks = 30, .partitions = 2, .retries = 2, .cases = 0};
+}
+
+// For the few answers that need far more than the others. The partitions of
+// a tie and the flows that test them grow fast with the games left, so the
+// pool shrinks to a quarter with every game each team has left: 6250 checks
+// with two games left, 97 with five.
+int ProofBudgets::season_pool(const clinching::Season& season) {
+  int teams = 0;
+  int games_left = 0;
+  for (int t = 0; t < kTeams; ++t) {
+    if (season.total_games[t] < 1) continue;
+    ++teams;
+    games_left += season.remaining_games[t];
+  }
+  if (games_left == 0) return 0;
+  constexpr int kPoolChecks = 100000;
+  return kPoolChecks >> (2 * std::min(games_left / teams, 8));
 }
 
 }  // namespace gridstat

@@ -1,15 +1,27 @@
 #include "clinching/prove_tie_groups.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "clinching/check.h"
+#include "clinching/partition_branches.h"
 #include "clinching/partition_witness.h"
 #include "season/engine_error.h"
 #include "season/team_mask.h"
 
 namespace gridstat {
 namespace {
+
+// The first partitions found not proved get this many branches at once:
+// for a question whose answer is a witness, that is where it lies most
+// often, and finding it there spares the enumeration of every other
+// partition. The others wait for the final pass.
+constexpr int kHuntedPartitions = 1;
+constexpr int kHuntBranches = 128;
+// Checks one branch of a partition costs: it plays a flow, a tie proof of its
+// own and a completion.
+constexpr int kBranchCost = 2;
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -32,12 +44,15 @@ class TieGroupProof {
         expected_(reach ? kNever : kAlways),
         opposite_(reach ? kAlways : kNever),
         places_(status.season().wild_cards),
-        checks_(status.budgets().checks),
+        checks_(status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0)),
         partitions_(status.budgets().partitions),
         retries_(status.budgets().retries),
-        witness_runs_(status.budgets().retries) {}
+        witness_runs_(status.budgets().retries),
+        branches_(status.budgets().branches) {}
 
   void run(Answer& out);
+  // Gives back to the season's pool what the answer did not use of it.
+  void settle_pool() const;
 
  private:
   std::size_t first_unproved();
@@ -47,6 +62,7 @@ class TieGroupProof {
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   int outcome(TieProof& proof, unsigned above, unsigned level);
   TieProof& second() { return status_.tie_proof(reach_ ? 2 : 3); }
+  Answer branch(unsigned above, unsigned level, unsigned below, int most);
   Completion completion_of(unsigned above, unsigned level, unsigned below);
   void self_check(const Completion& completion);
 
@@ -63,6 +79,8 @@ class TieGroupProof {
   int partitions_;
   int retries_;
   int witness_runs_;  // leaning completions left for partitions not proved
+  int branches_;      // games left to fix in turn for partitions not proved
+  int hunts_ = kHuntedPartitions;
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
@@ -76,6 +94,10 @@ void TieGroupProof::run(Answer& out) {
     return;
   }
   const std::size_t first = exhausted_ ? 0 : first_unproved();
+  if (answer_.kind == Answer::kWitness) {
+    out = answer_;
+    return;
+  }
   if (first == deferred_.size() && !exhausted_) {
     out.kind = Answer::kImpossible;
     return;
@@ -83,16 +105,28 @@ void TieGroupProof::run(Answer& out) {
   out = deferred_witness(first);
 }
 
-// The deferred partitions proved again with every fact carried; the index of
-// the first that stays unproved, or the list's size when all are proved.
+// The deferred partitions proved again with every fact carried, and those
+// still not proved settled by fixing their games in turn with what is left
+// of the budget, the partitions with the fewest level teams (the likeliest
+// to hold a witness) first; the index of the first that stays unproved (a
+// witness found there is the answer), or the list's size when all are proved.
 std::size_t TieGroupProof::first_unproved() {
+  std::stable_sort(deferred_.begin(), deferred_.end(), [](const auto& a, const auto& b) {
+    return team_count(a.level) < team_count(b.level);
+  });
   for (std::size_t k = 0; k < deferred_.size(); ++k) {
     const DeferredPartition& p = deferred_[k];
     TieProof& proof = second();
     proof.set_context(p.above, p.level, p.below);
     proof.carry_facts(true, true);
     const int o = outcome(proof, p.above, p.level);
-    if (o != kNoCase && o != expected_) return k;
+    if (o != kNoCase && o != expected_) {
+      Answer branched = branch(p.above, p.level, p.below, checks_);
+      if (branched.kind != Answer::kImpossible) {
+        if (branched.kind == Answer::kWitness) answer_ = std::move(branched);
+        return k;
+      }
+    }
     if (status_.self_check()) self_check(p.scenario);
   }
   return deferred_.size();
@@ -122,24 +156,25 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   }
   if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
   if (depth == sides_.open.size()) return leaf(above, level, below);
+  // Sides that settle the goal without a tie come first (below X to reach
+  // it, above to miss it), so that the partitions with the fewest level
+  // teams, the likeliest to hold a witness, are met first.
   const clinching::Side& e = sides_.open[depth];
   const unsigned b = team_bit(e.team);
+  const bool first_side = reach_ ? e.can_below : e.can_above;
+  const bool last_side = reach_ ? e.can_above : e.can_below;
+  const unsigned first_above = reach_ ? above : above | b;
+  const unsigned first_below = reach_ ? below | b : below;
+  const unsigned last_above = reach_ ? above | b : above;
+  const unsigned last_below = reach_ ? below : below | b;
+  if (first_side && search(depth + 1, first_above, level, first_below)) return true;
   if (e.can_level && search(depth + 1, above, level | b, below)) return true;
-  if (e.can_above && search(depth + 1, above | b, level, below)) return true;
-  if (e.can_below) return search(depth + 1, above, level, below | b);
+  if (last_side) return search(depth + 1, last_above, level, last_below);
   return false;
 }
 
 int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
-  switch (goal_) {
-    case Goal::kDivisionTitle:
-      return proof.division_outcome(above, level);
-    case Goal::kPlayoffBerth:
-      return proof.playoff_outcome(above, level, places_);
-    case Goal::kFirstSeed:
-      return proof.first_seed_outcome(above, level);
-  }
-  return kEither;
+  return goal_outcome(proof, goal_, above, level, places_);
 }
 
 // One partition: the cheap proof without context first, then the proof
@@ -172,6 +207,18 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
       return false;
     }
   }
+  if (hunts_ > 0) {
+    --hunts_;
+    Answer branched = branch(above, level, below, kHuntBranches);
+    if (branched.kind == Answer::kWitness) {
+      answer_ = std::move(branched);
+      return true;
+    }
+    if (branched.kind == Answer::kImpossible) {
+      if (status_.self_check()) self_check(s);
+      return false;
+    }
+  }
   return unresolved(above, level, below, o, std::move(s));
 }
 
@@ -193,7 +240,27 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
       if (answer_.kind == Answer::kWitness) return true;
     }
   }
-  return --partitions_ <= 0;
+  if (--partitions_ > 0) return false;
+  exhausted_ = true;
+  return true;
+}
+
+// At most `most` branches of one partition, each costing kBranchCost checks.
+Answer TieGroupProof::branch(unsigned above, unsigned level, unsigned below, int most) {
+  int nodes = std::min({most, branches_, checks_ / kBranchCost});
+  if (nodes <= 0) return {};
+  const int granted = nodes;
+  Answer a = branch_partition(status_, check_, goal_, reach_, above, level, below, nodes);
+  const int used = granted - std::max(nodes, 0);
+  branches_ -= used;
+  checks_ -= kBranchCost * used;
+  return a;
+}
+
+void TieGroupProof::settle_pool() const {
+  int* pool = status_.budgets().pool;
+  if (pool == nullptr) return;
+  *pool = std::clamp(checks_, 0, *pool);
 }
 
 Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned below) {
@@ -211,7 +278,9 @@ void TieGroupProof::self_check(const Completion& completion) {
 }  // namespace
 
 void prove_tie_groups(Answer& out, TeamStatus& status, Goal goal, bool reach) {
-  TieGroupProof(status, goal, reach).run(out);
+  TieGroupProof proof(status, goal, reach);
+  proof.run(out);
+  proof.settle_pool();
 }
 
 }  // namespace gridstat

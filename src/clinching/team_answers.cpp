@@ -17,21 +17,25 @@ constexpr int kSelfCheckLimit = 4096;
 using clinching::Check;
 
 // The sides on which the tie-breaking surely places the level rivals set the
-// rivals that the goal's two flow tests hold strictly (see answer_step).
+// rivals that the goal's two flow tests hold strictly (see answer_step). They
+// only matter when the test passes with every level rival allowed level but
+// not with all of them held to the side that decides the goal without a tie;
+// otherwise the answer step settles the answer whatever the sides, and the
+// tie proofs that work them out need not be built.
 Answer TeamStatus::fresh_answer(Goal g, bool reach) {
+  const ScenarioTest test = reach ? reach_test(g) : miss_test(g);
   unsigned strict_first = ~0u;
   unsigned strict_second = 0;
   const unsigned level = check(reach).level_teams(rivals_.of_goal(g));
-  if (level != 0) {
+  if (level != 0 && !test(~0u, nullptr) && test(0, nullptr)) {
     const std::uint64_t sides = level_sides(g, reach, level);
     const auto behind_x = static_cast<unsigned>(sides);
     const auto ahead_of_x = static_cast<unsigned>(sides >> 32);
     strict_first = ~(reach ? behind_x : ahead_of_x);
     strict_second = reach ? ahead_of_x : behind_x;
   }
-  if (reach)
-    return answer_step(g, true, reach_test(g), strict_first, strict_second, reach_proof(g));
-  return answer_step(g, false, miss_test(g), strict_first, strict_second, miss_proof(g));
+  return answer_step(g, reach, test, strict_first, strict_second,
+                     reach ? reach_proof(g) : miss_proof(g));
 }
 
 // First with every level rival on the side that decides the goal without a

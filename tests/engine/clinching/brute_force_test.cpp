@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,7 @@ std::ostream& operator<<(std::ostream& os, const Situation& s) {
 
 testing::Split split(const Situation& situation) {
   std::vector<testing::FixtureGame> regular;
-  for (const auto& g : testing::fixture_season(situation.name)) {
+  for (const auto& g : testing::example_season(situation.name).games) {
     if (g.game.type == kRegularSeason) regular.push_back(g);
   }
   const int last_week =
@@ -42,14 +41,7 @@ testing::Split split(const Situation& situation) {
   std::vector<Game> late;
   testing::Split s;
   for (const auto& g : regular) (g.week >= first_late_week ? late : s.played).push_back(g.game);
-  if (situation.variant != 0) {
-    std::mt19937 engine(situation.variant);
-    for (Game& g : late) {
-      const int draw = std::uniform_int_distribution<int>(0, 19)(engine);
-      g.result = draw == 0 ? 0.0 : (draw % 2 == 0 ? 3.0 : -3.0);
-    }
-    std::shuffle(late.begin(), late.end(), engine);
-  }
+  if (situation.variant != 0) testing::replay_at_random(late, situation.variant);
   const auto first_open = late.end() - situation.open;
   s.played.insert(s.played.end(), late.begin(), first_open);
   s.open.assign(first_open, late.end());
@@ -119,6 +111,18 @@ std::vector<Situation> replayed_weeks() {
   return situations;
 }
 
+// The seasons of more_seasons.csv in which the analysis once left first-seed
+// answers open some weeks before the end (season 1 after week 11, 2 after
+// 13, 4 after 9, 7 after 10): their final weeks, as played and replayed.
+std::vector<Situation> more_seasons_weeks() {
+  std::vector<Situation> situations;
+  for (const char* name : {"season 1", "season 2", "season 4", "season 7"}) {
+    for (int open : {5, 7}) situations.push_back({name, 6, open});
+    for (unsigned variant : {3u, 6u, 9u}) situations.push_back({name, 6, 6, variant});
+  }
+  return situations;
+}
+
 INSTANTIATE_TEST_SUITE_P(Replayed, BruteForce, ::testing::ValuesIn(replayed_weeks()),
                          [](const auto& info) {
                            return info.param.name + "_variant_" +
@@ -128,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(Replayed, BruteForce, ::testing::ValuesIn(replayed_week
 INSTANTIATE_TEST_SUITE_P(FinalWeek, BruteForce, ::testing::ValuesIn(final_weeks()),
                          [](const auto& info) {
                            return info.param.name + "_" + std::to_string(info.param.open);
+                         });
+
+INSTANTIATE_TEST_SUITE_P(MoreSeasons, BruteForce, ::testing::ValuesIn(more_seasons_weeks()),
+                         [](const auto& info) {
+                           const Situation& s = info.param;
+                           return testing::test_name(s.name) + "_" + std::to_string(s.open) +
+                                  (s.variant == 0 ? "" : "_variant_" + std::to_string(s.variant));
                          });
 
 }  // namespace

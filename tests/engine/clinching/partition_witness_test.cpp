@@ -38,13 +38,15 @@ std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
 }
 
 // The question's team with self-checks and a single season's budgets, but
-// `witness_runs` retries and leaning completions and room for `cases`
-// deferred partitions.
+// `witness_runs` retries and leaning completions, room for `cases` deferred
+// partitions and no games fixed in turn, so that only leaning completions
+// can show the answer.
 std::unique_ptr<testing::StatusFixture> asking(const Question& q, int witness_runs,
                                                int cases = 512) {
   ProofBudgets budgets = ProofBudgets::single_season();
   budgets.retries = witness_runs;
   budgets.cases = cases;
+  budgets.branches = 0;
   return testing::status_of(fixture_state(q), q.team, budgets, true);
 }
 

@@ -54,6 +54,28 @@ TEST(ProveTieGroups, WitnessWithHomeWinsEndsTheSearch) {
   EXPECT_EQ(*a.scenario, Completion{2});
 }
 
+// The season's pool lends an answer the checks its own budget lacks and
+// keeps what that answer did not use; an empty pool lends nothing.
+TEST(ProveTieGroups, SeasonPoolLendsChecksAndKeepsTheRest) {
+  struct Case {
+    int own_checks;
+    int pool;
+    unsigned char kind;
+    int pool_after;
+  };
+  for (const Case& c : {Case{0, 5, Answer::kImpossible, 4}, Case{1, 5, Answer::kImpossible, 5},
+                        Case{0, 0, Answer::kOpen, 0}}) {
+    int pool = c.pool;
+    ProofBudgets budgets = ProofBudgets::single_season();
+    budgets.checks = c.own_checks;
+    budgets.pool = &pool;
+    const auto p = testing::status_of(settled_division(), 0, budgets, true);
+    SCOPED_TRACE(::testing::Message() << "own " << c.own_checks << ", pool " << c.pool);
+    EXPECT_EQ(prove(p->status, Goal::kDivisionTitle, false).kind, c.kind);
+    EXPECT_EQ(pool, c.pool_after);
+  }
+}
+
 TEST(ProveTieGroups, RivalSurelyAboveSkipsTheFirstSeedWithoutBudget) {
   const auto none = proving(0);
   EXPECT_EQ(prove(none->status, Goal::kFirstSeed, true).kind, Answer::kImpossible);

@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& os, const State& s) {
 
 std::vector<testing::FixtureGame> regular_games(const std::string& name) {
   std::vector<testing::FixtureGame> regular;
-  for (const auto& g : testing::fixture_season(name)) {
+  for (const auto& g : testing::example_season(name).games) {
     if (g.game.type == kRegularSeason) regular.push_back(g);
   }
   return regular;
@@ -101,11 +101,45 @@ std::vector<State> late_states() {
   return states;
 }
 
+// The seasons of more_seasons.csv whose first-seed answers some weeks before
+// the end were once left open.
+std::vector<State> more_seasons_states() {
+  std::vector<State> states;
+  for (const char* name : {"season 1", "season 2", "season 4", "season 7"}) {
+    for (int open : {6, 9}) states.push_back({name, 6, open, 1});
+    states.push_back({name, 6, 8, 2});
+  }
+  return states;
+}
+
+std::string state_name(const State& s) {
+  return testing::test_name(s.name) + "_" + std::to_string(s.open) + "_of_" +
+         std::to_string(s.weeks) + "_weeks";
+}
+
 INSTANTIATE_TEST_SUITE_P(LateGames, StatusSoundness, ::testing::ValuesIn(late_states()),
-                         [](const auto& info) {
-                           return info.param.name + "_" + std::to_string(info.param.open) + "_of_" +
-                                  std::to_string(info.param.weeks) + "_weeks";
-                         });
+                         [](const auto& info) { return state_name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(MoreSeasons, StatusSoundness, ::testing::ValuesIn(more_seasons_states()),
+                         [](const auto& info) { return state_name(info.param); });
+
+// The season after `week` weeks analysed with every proved answer replayed
+// and group-checked; nothing may raise.
+StatusRows self_checked(const std::string& name, int week) {
+  Split s;
+  for (const auto& g : regular_games(name)) {
+    (g.week <= week ? s.played : s.open).push_back(g.game);
+  }
+  testing::SeededRandom random(11);
+  StatusOptions options;
+  options.self_check = true;
+  options.group_checks = 1;
+  options.random = &random;
+  StatusRows rows;
+  EXPECT_NO_THROW(rows = statuses(s, testing::fixture_league(),
+                                  {testing::example_season(name).seeds}, options));
+  return rows;
+}
 
 // The fixture seasons standing after each of their last six weeks, with
 // every proved answer replayed and group-checked: nothing may raise.
@@ -113,18 +147,7 @@ class FixtureSelfChecks : public ::testing::TestWithParam<std::pair<std::string,
 
 TEST_P(FixtureSelfChecks, ProvedAnswersSurviveTheirChecks) {
   const auto& [name, weeks_left] = GetParam();
-  const League league = testing::fixture_league();
-  const auto regular = regular_games(name);
-  const int week = last_week(regular) - weeks_left;
-  Split s;
-  for (const auto& g : regular) (g.week <= week ? s.played : s.open).push_back(g.game);
-  testing::SeededRandom random(11);
-  StatusOptions options;
-  options.self_check = true;
-  options.group_checks = 1;
-  options.random = &random;
-  StatusRows rows;
-  EXPECT_NO_THROW(rows = statuses(s, league, {name == "season_a" ? 6 : 7}, options));
+  const StatusRows rows = self_checked(name, last_week(regular_games(name)) - weeks_left);
   EXPECT_GT(rows.group_checks, 0);
 }
 
@@ -141,6 +164,38 @@ INSTANTIATE_TEST_SUITE_P(LastSixWeeks, FixtureSelfChecks, ::testing::ValuesIn(fi
                          [](const auto& info) {
                            return info.param.first + "_" + std::to_string(info.param.second) +
                                   "_weeks_left";
+                         });
+
+// The states of more_seasons.csv where a first-seed answer was once left
+// open, with every proved answer replayed and group-checked: nothing may
+// raise, and the answer once open is settled.
+struct OnceOpen {
+  std::string name;
+  int week;
+  int team;
+};
+
+std::ostream& operator<<(std::ostream& os, const OnceOpen& s) {
+  return os << s.name << " after week " << s.week << ", team " << s.team;
+}
+
+class OnceOpenStates : public ::testing::TestWithParam<OnceOpen> {};
+
+TEST_P(OnceOpenStates, SettledAndSurviveTheirChecks) {
+  const OnceOpen& state = GetParam();
+  const StatusRows rows = self_checked(state.name, state.week);
+  const auto row = std::find(rows.team.begin(), rows.team.end(), state.team) - rows.team.begin();
+  ASSERT_LT(static_cast<std::size_t>(row), rows.team.size());
+  EXPECT_NE(rows.status[static_cast<int>(Goal::kFirstSeed)][row], kUndetermined);
+}
+
+INSTANTIATE_TEST_SUITE_P(MoreSeasons, OnceOpenStates,
+                         ::testing::Values(OnceOpen{"season 1", 11, 12},
+                                           OnceOpen{"season 2", 13, 11}, OnceOpen{"season 4", 9, 6},
+                                           OnceOpen{"season 7", 10, 28}),
+                         [](const auto& info) {
+                           return testing::test_name(info.param.name) + "_after_week_" +
+                                  std::to_string(info.param.week);
                          });
 
 }  // namespace

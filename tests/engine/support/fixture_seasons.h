@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "season/games_input.h"
@@ -88,6 +91,47 @@ inline MoreSeason more_season(int season) {
     out.games.push_back(g);
   }
   return out;
+}
+
+// One of the thirteen example seasons, its playoff seeds per conference and
+// its games in the order played.
+struct FixtureSeason {
+  std::string name;  // season_a, season_b, or "season 1" to "season 11" of more_seasons
+  int seeds = 0;
+  std::vector<FixtureGame> games;
+};
+
+inline FixtureSeason example_season(const std::string& name) {
+  if (name == "season_a" || name == "season_b") {
+    return {name, name == "season_a" ? 6 : 7, fixture_season(name)};
+  }
+  if (name.rfind("season ", 0) != 0) throw std::runtime_error("no example season " + name);
+  MoreSeason more = more_season(std::stoi(name.substr(7)));
+  if (more.games.empty()) throw std::runtime_error("no example season " + name);
+  return {name, more.seeds, std::move(more.games)};
+}
+
+inline std::vector<FixtureSeason> example_seasons() {
+  std::vector<FixtureSeason> seasons = {example_season("season_a"), example_season("season_b")};
+  for (int k = 1; k <= 11; ++k) seasons.push_back(example_season("season " + std::to_string(k)));
+  return seasons;
+}
+
+// The season's name as a test name: spaces become underscores.
+inline std::string test_name(std::string name) {
+  std::replace(name.begin(), name.end(), ' ', '_');
+  return name;
+}
+
+// Gives the games results drawn from `seed` (a tie one time in twenty, home
+// and away wins alike otherwise) and shuffles them with the same draws.
+inline void replay_at_random(std::vector<Game>& games, unsigned seed) {
+  std::mt19937 engine(seed);
+  for (Game& g : games) {
+    const int draw = std::uniform_int_distribution<int>(0, 19)(engine);
+    g.result = draw == 0 ? 0.0 : (draw % 2 == 0 ? 3.0 : -3.0);
+  }
+  std::shuffle(games.begin(), games.end(), engine);
 }
 
 }  // namespace gridstat::testing
