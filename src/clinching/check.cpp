@@ -256,12 +256,13 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
   return true;
 }
 
-GroupSides group_sides(const Check& check, unsigned group) {
+GroupSides group_sides(const Check& check, unsigned group, unsigned never_level) {
   GroupSides sides;
   for_each_team(group, [&](int t) {
     const Check::Threshold th = check.threshold(t);
     const Side side{t, th.value < check.high[t],
-                    th.exact && check.low[t] <= th.value && th.value <= check.high[t],
+                    !has_team(never_level, t) && th.exact && check.low[t] <= th.value &&
+                        th.value <= check.high[t],
                     check.most_below(t, true) >= check.low[t]};
     const int possible = int{side.can_above} + int{side.can_level} + int{side.can_below};
     if (possible >= 2) {

@@ -67,7 +67,8 @@ struct GroupSides {
   std::vector<unsigned> open_ahead;
 };
 
-// Which side of X each team of the group can still end on.
-GroupSides group_sides(const Check& check, unsigned group);
+// Which side of X each team of the group can still end on; the teams of
+// `never_level` are known not to end level in the completions asked about.
+GroupSides group_sides(const Check& check, unsigned group, unsigned never_level = 0);
 
 }  // namespace gridstat::clinching

@@ -22,6 +22,13 @@ constexpr int kHuntBranches = 128;
 // Checks one branch of a partition costs: it plays a flow, a tie proof of its
 // own and a completion.
 constexpr int kBranchCost = 2;
+// The search counts its work in units: a flow check costs kFlowCost of them,
+// a node or a partition's context-free tie proof one. A check is one flow.
+constexpr int kFlowCost = 4;
+// A flow check prunes little a level above the partitions, where most of the
+// nodes lie: there the search goes straight on, and each partition is
+// proved by its tie proof first, flow-checked only when that fails.
+constexpr std::size_t kUncheckedLevels = 1;
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -39,12 +46,14 @@ class TieGroupProof {
         goal_(goal),
         reach_(reach),
         check_(status.check(reach)),
-        sides_(clinching::group_sides(check_, status.rivals().of_goal(goal))),
+        sides_(
+            clinching::group_sides(check_, status.rivals().of_goal(goal), status.held_strictly())),
         first_(status.tie_proof(reach ? 0 : 1)),
         expected_(reach ? kNever : kAlways),
         opposite_(reach ? kAlways : kNever),
         places_(status.season().wild_cards),
-        checks_(status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0)),
+        units_(kFlowCost *
+               (status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0))),
         partitions_(status.budgets().partitions),
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
@@ -60,11 +69,13 @@ class TieGroupProof {
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
   bool leaf(unsigned above, unsigned level, unsigned below);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
+  bool spend(int units);
   int outcome(TieProof& proof, unsigned above, unsigned level);
   TieProof& second() { return status_.tie_proof(reach_ ? 2 : 3); }
   Answer branch(unsigned above, unsigned level, unsigned below, int most);
   Completion completion_of(unsigned above, unsigned level, unsigned below);
   void self_check(const Completion& completion);
+  void self_check(unsigned above, unsigned level, unsigned below);
 
   TeamStatus& status_;
   Goal goal_;
@@ -75,7 +86,7 @@ class TieGroupProof {
   int expected_;  // the outcome that proves the answer impossible
   int opposite_;  // the outcome that contradicts the question outright
   int places_;
-  int checks_;
+  int units_;
   int partitions_;
   int retries_;
   int witness_runs_;  // leaning completions left for partitions not proved
@@ -121,7 +132,7 @@ std::size_t TieGroupProof::first_unproved() {
     proof.carry_facts(true, true);
     const int o = outcome(proof, p.above, p.level);
     if (o != kNoCase && o != expected_) {
-      Answer branched = branch(p.above, p.level, p.below, checks_);
+      Answer branched = branch(p.above, p.level, p.below, units_);
       if (branched.kind != Answer::kImpossible) {
         if (branched.kind == Answer::kWitness) answer_ = std::move(branched);
         return k;
@@ -150,12 +161,13 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   if (status_.rivals().settled(goal_, reach_, above, level, sides_.open_ahead[depth])) {
     return false;
   }
-  if (checks_-- <= 0) {
-    exhausted_ = true;
-    return true;
+  const std::size_t left = sides_.open.size() - depth;
+  if (left == 0) return leaf(above, level, below);
+  const bool flow_check = left > kUncheckedLevels;
+  if (!spend(flow_check ? kFlowCost : 1)) return true;
+  if (flow_check && !check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) {
+    return false;
   }
-  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
-  if (depth == sides_.open.size()) return leaf(above, level, below);
   // Sides that settle the goal without a tie come first (below X to reach
   // it, above to miss it), so that the partitions with the fewest level
   // teams, the likeliest to hold a witness, are met first.
@@ -181,11 +193,14 @@ int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
 // with the partition as context, witnesses on concrete completions, and a
 // retry that carries facts.
 bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
+  if (!spend(1)) return true;
   const int o1 = outcome(first_, above, level);
   if (o1 == kNoCase || o1 == expected_) {
-    if (status_.self_check()) self_check(completion_of(above, level, below));
+    if (status_.self_check()) self_check(above, level, below);
     return false;
   }
+  if (!spend(kFlowCost)) return true;
+  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
   TieProof& proof = second();
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);
@@ -245,22 +260,32 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
   return true;
 }
 
+// The search's budget, false (and the search exhausted) once it is spent.
+bool TieGroupProof::spend(int units) {
+  if (units_ <= 0) {
+    exhausted_ = true;
+    return false;
+  }
+  units_ -= units;
+  return true;
+}
+
 // At most `most` branches of one partition, each costing kBranchCost checks.
 Answer TieGroupProof::branch(unsigned above, unsigned level, unsigned below, int most) {
-  int nodes = std::min({most, branches_, checks_ / kBranchCost});
+  int nodes = std::min({most, branches_, units_ / (kFlowCost * kBranchCost)});
   if (nodes <= 0) return {};
   const int granted = nodes;
   Answer a = branch_partition(status_, check_, goal_, reach_, above, level, below, nodes);
   const int used = granted - std::max(nodes, 0);
   branches_ -= used;
-  checks_ -= kBranchCost * used;
+  units_ -= kFlowCost * kBranchCost * used;
   return a;
 }
 
 void TieGroupProof::settle_pool() const {
   int* pool = status_.budgets().pool;
   if (pool == nullptr) return;
-  *pool = std::clamp(checks_, 0, *pool);
+  *pool = std::clamp(units_ / kFlowCost, 0, *pool);
 }
 
 Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned below) {
@@ -273,6 +298,13 @@ Completion TieGroupProof::completion_of(unsigned above, unsigned level, unsigned
 
 void TieGroupProof::self_check(const Completion& completion) {
   status_.verify_no(goal_, reach_, completion);
+}
+
+// A partition proved before its flow was checked: only a feasible one has a
+// completion to check.
+void TieGroupProof::self_check(unsigned above, unsigned level, unsigned below) {
+  Completion s;
+  if (check_.exact(above, level, below, status_.flow(), &s, nullptr)) self_check(s);
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ Answer TeamStatus::answer_step(Goal g, bool reach, const ScenarioTest& test, uns
   if (test(strict_first, &w)) return {Answer::kWitness, filled(w, 2), false};
   if (test(strict_second, nullptr)) {
     scenario_budget_ = budgets_.scenarios;
+    // To reach the title or the first seed every rival ends below X or level
+    // and ranked behind it, so a rival that ranks ahead of X in every tie
+    // ends strictly below. The other tests ask this of some rivals only.
+    held_strictly_ = reach && g != Goal::kPlayoffBerth ? strict_second : 0;
     return proof();
   }
   if (self_check_ && test(0, &w)) verify_no(g, reach, w);

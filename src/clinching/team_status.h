@@ -55,6 +55,10 @@ class TeamStatus {
   const clinching::Rivals& rivals() const { return rivals_; }
   const ProofBudgets& budgets() const { return budgets_; }
   bool self_check() const { return self_check_; }
+  // The rivals that no completion giving the answer of the current proof
+  // step leaves level with X: the tie-breaking would place them on the wrong
+  // side.
+  unsigned held_strictly() const { return held_strictly_; }
   // The team's tie proof `index`, built on first use: [0] X wins out and [1]
   // X loses out, used for the sides of level rivals and the tie-group proof;
   // [2] and [3] the same assumptions, a second pair for the tie-group proof.
@@ -102,6 +106,7 @@ class TeamStatus {
   std::array<std::optional<Answer>, kGoals> reach_answers_;
   std::array<std::optional<Answer>, kGoals> miss_answers_;
   int scenario_budget_ = 0;  // witness runs left in the current proof step
+  unsigned held_strictly_ = 0;
 };
 
 }  // namespace gridstat

@@ -182,5 +182,25 @@ TEST(GroupSides, DecidedTeamsLeaveTheOpenList) {
   EXPECT_EQ(sides.open_ahead, (std::vector<unsigned>{teams({1, 2}), teams({2}), 0}));
 }
 
+// Team 2 can end below, level (4 of 8 half-wins) or above team 0: known
+// never to be level, it keeps the other two sides; team 3, already above,
+// and the undecided team 1 are as without the knowledge.
+TEST(GroupSides, TeamsNeverLevelKeepTheirOtherSides) {
+  const auto owned = division_season();
+  const Check check = Check::assume(owned->season, 0, false);
+  const clinching::GroupSides sides =
+      clinching::group_sides(check, teams({1, 2, 3, 5}), teams({2, 3}));
+  ASSERT_EQ(sides.open.size(), 2u);
+  EXPECT_EQ(sides.open[0].team, 1);
+  EXPECT_TRUE(sides.open[0].can_level);
+  EXPECT_EQ(sides.open[1].team, 2);
+  EXPECT_FALSE(sides.open[1].can_level);
+  EXPECT_TRUE(sides.open[1].can_above);
+  EXPECT_TRUE(sides.open[1].can_below);
+  EXPECT_EQ(sides.above, teams({3}));
+  EXPECT_EQ(sides.level, 0u);
+  EXPECT_EQ(sides.below, teams({5}));
+}
+
 }  // namespace
 }  // namespace gridstat
