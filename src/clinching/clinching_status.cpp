@@ -1,5 +1,6 @@
 #include "clinching/clinching_status.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -69,7 +70,8 @@ class StatusRun {
   StatusRows rows;
 
  private:
-  void goal(int s, TeamStatus& status, Goal g);
+  void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g);
+  void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
   void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
   void group_check(TeamStatus& status, Goal g, bool reach);
 
@@ -79,6 +81,7 @@ class StatusRun {
   MaxFlow flow_;
   SeasonOver season_over_;
   int proof_pool_ = 0;
+  int open_answers_pool_ = 0;  // what the seasons so far left for open answers
   clinching::Season season_;
 };
 
@@ -90,6 +93,7 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
   season_over_.complete = false;
   if (open.empty()) season_over_.build(season_, runner);
   proof_pool_ = ProofBudgets::season_pool(season_);
+  if (!single_season) open_answers_pool_ += ProofBudgets::open_answers_share(season_);
   for (int x = 0; x < kTeams; ++x) {
     if (season_.total_games[x] < 1) continue;
     rows.sim.push_back(s);
@@ -103,11 +107,11 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
                                : ProofBudgets::simulated_season(season_.remaining_games[x]);
     if (!single_season) budgets.pool = &proof_pool_;
     TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check, budgets);
-    for (Goal g : kAllGoals) goal(s, status, g);
+    for (Goal g : kAllGoals) goal(s, status, runner, g);
   }
 }
 
-void StatusRun::goal(int s, TeamStatus& status, Goal g) {
+void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) {
   auto& column = rows.status[static_cast<int>(g)];
   if (!options_.goals[static_cast<int>(g)]) {
     column.push_back(kMissing);
@@ -116,6 +120,9 @@ void StatusRun::goal(int s, TeamStatus& status, Goal g) {
   Answer reach = status.answer(g, true);
   Answer miss = status.answer(g, false);
   const bool has_open = !season_.remaining.empty();
+  if (has_open && open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
+    second_try(status, runner, g, reach, miss);
+  }
   if (has_open) {
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
@@ -137,6 +144,23 @@ void StatusRun::goal(int s, TeamStatus& status, Goal g) {
     scenario_row(s, status.team(), g, 1, reach);
     scenario_row(s, status.team(), g, 2, miss);
   }
+}
+
+// An answer that one of many seasons leaves undetermined is tried again,
+// with no cap on the partitions of its ties left unproved and more witness
+// runs, on checks drawn from what the call keeps for such answers: the few
+// that need far more than the others get it without every answer being
+// allowed as much.
+void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
+                           Answer& miss) {
+  if (status_code(reach, miss, true) != kUndetermined) return;
+  int lent = std::min(open_answers_pool_, ProofBudgets::kMostPerOpenAnswer);
+  const int granted = lent;
+  TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
+                   ProofBudgets::open_answer(&lent));
+  if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
+  if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
+  open_answers_pool_ -= granted - lent;
 }
 
 void StatusRun::group_check(TeamStatus& status, Goal g, bool reach) {

@@ -23,6 +23,21 @@ ProofBudgets ProofBudgets::simulated_season(int games_left) {
           .branches = 10000};
 }
 
+// Half the season's own pool: the answers left open are few when few games
+// are left, and each then costs less.
+int ProofBudgets::open_answers_share(const clinching::Season& season) {
+  return season_pool(season) / 2;
+}
+
+ProofBudgets ProofBudgets::open_answer(int* pool) {
+  return {.checks = 0,
+          .partitions = std::numeric_limits<int>::max(),
+          .retries = 32,
+          .cases = 16,
+          .branches = 10000,
+          .pool = pool};
+}
+
 ProofBudgets ProofBudgets::search_node() {
   return {.scenarios = 2, .checks = 30, .partitions = 2, .retries = 2, .cases = 0};
 }

@@ -29,6 +29,16 @@ struct ProofBudgets {
   static ProofBudgets search_node();
   // The pool each of many simulated seasons starts with.
   static int season_pool(const clinching::Season& season);
+  // Over many seasons, the checks each season adds to what the call keeps
+  // for a second try at the answers left open, the least a try waits for (a
+  // try with less settles little for the work it cannot count) and the most
+  // one answer may draw on.
+  static int open_answers_share(const clinching::Season& season);
+  static constexpr int kLeastPerOpenAnswer = 2000;
+  static constexpr int kMostPerOpenAnswer = 20000;
+  // The second try at an open answer: no cap on the partitions left
+  // unproved, more witness runs, its checks all drawn from `pool`.
+  static ProofBudgets open_answer(int* pool);
 };
 
 }  // namespace gridstat
