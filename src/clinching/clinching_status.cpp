@@ -157,7 +157,7 @@ void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, A
   int lent = std::min(open_answers_pool_, ProofBudgets::kMostPerOpenAnswer);
   const int granted = lent;
   TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
-                   ProofBudgets::open_answer(&lent));
+                   ProofBudgets::open_answer(season_.remaining_games[status.team()], &lent));
   if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
   if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
   open_answers_pool_ -= granted - lent;

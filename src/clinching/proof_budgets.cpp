@@ -29,11 +29,15 @@ int ProofBudgets::open_answers_share(const clinching::Season& season) {
   return season_pool(season) / 2;
 }
 
-ProofBudgets ProofBudgets::open_answer(int* pool) {
+// Each deferred partition is proved again with every fact carried, work the
+// checks do not count and that grows fast with the games left (half a
+// millisecond with three, several with five): room for many only when few
+// are left.
+ProofBudgets ProofBudgets::open_answer(int games_left, int* pool) {
   return {.checks = 0,
           .partitions = std::numeric_limits<int>::max(),
           .retries = 32,
-          .cases = 16,
+          .cases = games_left <= 4 ? 512 : 16,
           .branches = 10000,
           .pool = pool};
 }

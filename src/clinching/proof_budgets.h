@@ -36,9 +36,10 @@ struct ProofBudgets {
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
   static constexpr int kMostPerOpenAnswer = 20000;
-  // The second try at an open answer: no cap on the partitions left
-  // unproved, more witness runs, its checks all drawn from `pool`.
-  static ProofBudgets open_answer(int* pool);
+  // The second try at an open answer of a team with `games_left` games
+  // left: no cap on the partitions left unproved, more witness runs, its
+  // checks all drawn from `pool`.
+  static ProofBudgets open_answer(int games_left, int* pool);
 };
 
 }  // namespace gridstat
