@@ -179,6 +179,7 @@ test_that("the draft of some seasons leaves the others out", {
 test_that("games read in one pass are the games the checks in R read, or left to them", {
   layout_of <- getFromNamespace("league_layout", "gridstat")
   read <- getFromNamespace("read_games", "gridstat")
+  margins_of <- getFromNamespace("margins_of", "gridstat")
   team_ids <- getFromNamespace("team_ids", "gridstat")
   games <- example_season("season_a.csv")
   for (kind in c("numbers", "strings")) {
@@ -192,10 +193,17 @@ test_that("games read in one pass are the games the checks in R read, or left to
       expect_identical(got$home, team_ids(table$home, layout, "home", "games"), label = kind)
       margin <- if (scored) as.double(table$home_score - table$away_score) else
         as.double(table$result)
-      expect_identical(got$result, margin, label = kind)
-      expect_identical(got$away_score, if (scored) as.double(table$away_score), label = kind)
+      # Scores pass as the user gave them; the engine takes their difference.
+      expect_identical(margins_of(got), margin, label = kind)
+      expect_identical(got$away_score, if (scored) table$away_score, label = kind)
+      expect_identical(got$home_score, if (scored) table$home_score, label = kind)
     }
   }
+  # Scores read as whole numbers or as doubles rank alike.
+  league <- example_league()
+  scored_as <- function(as) transform(games, away_score = as(away_score), home_score = as(home_score))
+  expect_identical(gridstat::standings(scored_as(as.integer), league),
+                   gridstat::standings(scored_as(as.double), league))
   # Whatever is amiss, or read only in R, is left to the checks in R.
   layout <- layout_of(example_league())
   left <- list(
