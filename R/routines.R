@@ -35,6 +35,17 @@ scenarios_routine <- function(played, week, later, seeds, goals, teams) {
                "working out the week's scenarios")
 }
 
+# The line of every witness scenario: the games of scenario k are rows
+# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed; goals
+# are counted from 0 (division, playoffs, first seed), as are proofs (reach,
+# miss); names are the 32 teams' names.
+scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away, home, result,
+                                   needed, names) {
+  routine_call(.Call(`_gridstat_scenario_lines_cpp`, team, goal, proves, coin_toss, offsets, away,
+                     home, result, needed, names),
+               "describing the scenarios")
+}
+
 # The arguments are promises evaluated here, so a mistake the package found
 # in preparing them passes unchanged.
 routine_call <- function(call, task) {

@@ -157,6 +157,15 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
   });
 }
 
+SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss,
+                                  SEXP offsets, SEXP away, SEXP home, SEXP result, SEXP needed,
+                                  SEXP names) {
+  return call_frame([&] {
+    return gridstat::host::scenario_lines_cpp(team, goal, proves, coin_toss, offsets, away, home,
+                                              result, needed, names);
+  });
+}
+
 SEXP _gridstat_simulate_chunk_cpp(SEXP setup, SEXP target, SEXP first, SEXP count) {
   return call_frame([&] {
     SEXP setup_list = as_list(setup);
@@ -201,6 +210,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
     {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 6},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 10},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
     {"_gridstat_simulation_table_cpp", routine(&_gridstat_simulation_table_cpp), 1},
