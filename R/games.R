@@ -10,12 +10,10 @@ game_columns <- function(games, layout, what, sim, need_result = TRUE) {
     read <- list(away = team_ids(games$away, layout, "away", what),
                  home = team_ids(games$home, layout, "home", what))
     check_opponents(read$away, read$home, games$home, what)
+    read$type <- whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4)
   }
-  columns <- list(
-    sim = sim,
-    type = whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4),
-    away = read$away, home = read$home
-  )
+  columns <- list(sim = sim, type = if (is.null(read$type)) rep.int(0L, nrow(games)) else read$type,
+                  away = read$away, home = read$home)
   if (!need_result) return(c(columns, margins_only(double(length(read$away)))))
   if (!is.null(read$away_score)) {
     return(c(columns, list(result = read$result, away_score = read$away_score,
@@ -25,12 +23,12 @@ game_columns <- function(games, layout, what, sim, need_result = TRUE) {
   c(columns, game_margins(games, what))
 }
 
-# The teams and margins of a well-formed table read by the routine in one
-# pass, or NULL: then every column is checked here, and a mistake named.
+# The teams, types and margins of a well-formed table read by the routine in
+# one pass, or NULL: then every column is checked here, and a mistake named.
 read_games <- function(games, layout, need_result) {
   scored <- all(c("away_score", "home_score") %in% names(games))
   if (need_result && !scored && !"result" %in% names(games)) return(NULL)
-  game_columns_routine(games$away, games$home, layout$team,
+  game_columns_routine(games$away, games$home, games[["type"]], layout$team,
                        result = if (need_result && !scored) games$result,
                        away_score = if (need_result && scored) games$away_score,
                        home_score = if (need_result && scored) games$home_score)

@@ -110,10 +110,11 @@ chunk_finish_routine <- function(chunk, table) {
   routine_call(.Call(`_gridstat_chunk_finish_cpp`, chunk, table), "ordering the draft")
 }
 
-# A games table's teams as engine ids and its margins (or scores) as
-# doubles, in one pass per column, or NULL for R to read and check it.
-game_columns_routine <- function(away, home, teams, result, away_score, home_score) {
-  routine_call(.Call(`_gridstat_game_columns_cpp`, away, home, teams, result, away_score,
+# A games table's teams as engine ids, its types as integers and its margins
+# (or scores) as the engine reads them, in one pass per column, or NULL for
+# R to read and check it.
+game_columns_routine <- function(away, home, type, teams, result, away_score, home_score) {
+  routine_call(.Call(`_gridstat_game_columns_cpp`, away, home, type, teams, result, away_score,
                      home_score),
                "reading the games")
 }

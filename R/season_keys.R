@@ -34,8 +34,16 @@ season_index <- function(tables) {
     for (column in given[-1]) same_name(column, index)
     index$keys <- sort(season_keys(given), method = "radix")
   }
-  index$ids <- Map(function(table, column, what) season_ids(column, index, what, nrow(table)),
-                   tables, columns, names(tables))
+  # Plain integers whose distinct values run 1..n are their own season
+  # numbers; the columns need no further pass.
+  numbered <- length(given) > 0 && all(vapply(given, function(column) {
+    plain_integers(column$values)
+  }, NA)) && length(index$keys) > 0 && index$keys[[1]] == 1L &&
+    index$keys[[length(index$keys)]] == length(index$keys)
+  index$ids <- Map(function(table, column, what) {
+    if (numbered && !is.null(column)) return(column$values)
+    season_ids(column, index, what, nrow(table))
+  }, tables, columns, names(tables))
   index
 }
 

@@ -130,10 +130,11 @@ SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_a
                         team, elo, model);
 }
 
-SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
-                                SEXP home_score) {
+SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result,
+                                SEXP away_score, SEXP home_score) {
   return call_frame([&] {
-    return gridstat::host::game_columns_cpp(away, home, teams, result, away_score, home_score);
+    return gridstat::host::game_columns_cpp(away, home, type, teams, result, away_score,
+                                            home_score);
   });
 }
 
@@ -208,7 +209,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
-    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 6},
+    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 7},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 10},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},

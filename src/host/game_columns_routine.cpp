@@ -145,6 +145,29 @@ bool all_finite(SEXP column) {
   return true;
 }
 
+// Game types as the engine reads them, 0 to 4: the column itself when it
+// holds integers, whole doubles converted; R's NULL for any other value.
+cpp11::sexp game_types(SEXP column) {
+  const auto n = static_cast<std::size_t>(Rf_xlength(column));
+  const auto type = [](double v) { return v == 0 || v == 1 || v == 2 || v == 3 || v == 4; };
+  if (OBJECT(column)) return R_NilValue;
+  if (TYPEOF(column) == INTSXP) {
+    const int* values = INTEGER(column);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (static_cast<unsigned>(values[i]) > static_cast<unsigned>(kFinal)) return R_NilValue;
+    }
+    return column;
+  }
+  if (TYPEOF(column) != REALSXP) return R_NilValue;
+  const double* values = REAL(column);
+  const auto out = new_integers(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (!type(values[i])) return R_NilValue;
+    out.values[i] = static_cast<int>(values[i]);
+  }
+  return out.vector;
+}
+
 // Margins as the engine reads them: doubles.
 cpp11::sexp as_margins(SEXP column) {
   if (TYPEOF(column) == REALSXP) return column;
@@ -158,13 +181,14 @@ cpp11::sexp as_margins(SEXP column) {
 }  // namespace
 
 // The common case of a games table in one pass per column: teams of the
-// league, no team playing itself, finite margins or scores (neither when
-// both are NULL). Columns that already hold what the engine reads come back
-// as they are, so a large table is not copied: teams given as engine ids,
+// league, no team playing itself, game types (NULL when the table has none),
+// finite margins or scores (neither when both are NULL). Columns that
+// already hold what the engine reads come back as they are, so a large
+// table is not copied: teams given as engine ids, types as integers,
 // margins as doubles, and scores, whose margins the engine derives itself
 // (`result` is then NULL). R's NULL when anything is amiss, or of a kind
 // read in R, so that R finds the mistake and names it.
-SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, SEXP away_score,
                       SEXP home_score) {
   const TeamIndex index(teams);
   const auto n = static_cast<std::size_t>(Rf_xlength(away));
@@ -178,14 +202,23 @@ SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_s
   for (std::size_t i = 0; i < n; ++i) {
     if (away_values[i] == home_values[i]) return R_NilValue;
   }
+  cpp11::sexp types(R_NilValue);
+  if (!Rf_isNull(type)) {
+    if (static_cast<std::size_t>(Rf_xlength(type)) != n) return R_NilValue;
+    types = game_types(type);
+    if (Rf_isNull(types)) return R_NilValue;
+  }
   if (Rf_isNull(result) && Rf_isNull(away_score)) {
-    return result_list({{"away", away_ids}, {"home", home_ids}});
+    return result_list({{"away", away_ids}, {"home", home_ids}, {"type", types}});
   }
   if (Rf_isNull(away_score)) {
     if (!all_finite(result) || static_cast<std::size_t>(Rf_xlength(result)) != n) {
       return R_NilValue;
     }
-    return result_list({{"away", away_ids}, {"home", home_ids}, {"result", as_margins(result)}});
+    return result_list({{"away", away_ids},
+                        {"home", home_ids},
+                        {"type", types},
+                        {"result", as_margins(result)}});
   }
   const bool same_length = static_cast<std::size_t>(Rf_xlength(away_score)) == n &&
                            static_cast<std::size_t>(Rf_xlength(home_score)) == n;
@@ -196,6 +229,7 @@ SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_s
   }
   return result_list({{"away", away_ids},
                       {"home", home_ids},
+                      {"type", types},
                       {"result", R_NilValue},
                       {"away_score", away_score},
                       {"home_score", home_score}});

@@ -191,6 +191,7 @@ test_that("games read in one pass are the games the checks in R read, or left to
       got <- read(table, layout, TRUE)
       expect_identical(got$away, team_ids(table$away, layout, "away", "games"), label = kind)
       expect_identical(got$home, team_ids(table$home, layout, "home", "games"), label = kind)
+      expect_identical(got$type, table$type, label = kind)
       margin <- if (scored) as.double(table$home_score - table$away_score) else
         as.double(table$result)
       # Scores pass as the user gave them; the engine takes their difference.
@@ -211,6 +212,8 @@ test_that("games read in one pass are the games the checks in R read, or left to
     unknown = transform(games, home = replace(home, 3, 99L)),
     missing = transform(games, away = replace(away, 2, NA)),
     itself = transform(games, home = replace(home, 4, away[[4]])),
+    no_type = transform(games, type = replace(type, 7, 5L)),
+    fraction_type = transform(games, type = replace(as.double(type), 8, 0.5)),
     fraction = transform(games, away = replace(as.double(away), 5, 1.5)),
     infinite = transform(games, home_score = replace(as.double(home_score), 6, Inf)),
     no_margin = games[setdiff(names(games), c("away_score", "home_score", "result"))]
