@@ -91,6 +91,23 @@ numbered_seasons <- function(values, keys) {
   keys[[1]] == 1L && keys[[n]] == n && min(values) >= 1L && max(values) <= n
 }
 
+# Season numbers of positive integers (years, say) from a table indexed by
+# value, which is quicker than hashing them; NA for values not among the
+# keys. NULL when the keys reach too far for such a table.
+looked_up <- function(values, keys) {
+  if (!plain_integers(values) || !plain_integers(keys) || length(keys) == 0 ||
+      length(values) == 0) {
+    return(NULL)
+  }
+  high <- keys[[length(keys)]]
+  if (keys[[1]] < 1L || high > 4L * (length(values) + length(keys))) return(NULL)
+  lookup <- rep.int(NA_integer_, high)
+  lookup[keys] <- seq_along(keys)
+  low <- min(values)
+  if (low < 1L) values[values < 1L] <- NA_integer_
+  lookup[values]
+}
+
 same_name <- function(column, index) {
   if (!is.null(index$what) && column$name != index$name) {
     fail("%s names its seasons in column '%s' and %s in column '%s'; use one name",
@@ -109,7 +126,8 @@ season_ids <- function(column, index, what, n) {
   }
   same_name(column, index)
   if (numbered_seasons(column$values, index$keys)) return(column$values)
-  ids <- match(column$values, index$keys)
+  ids <- looked_up(column$values, index$keys)
+  if (is.null(ids)) ids <- match(column$values, index$keys)
   if (anyNA(ids)) {
     bad <- which(is.na(ids))[[1]]
     fail("row %d of %s is in season '%s', which has no games", bad, what,
