@@ -11,23 +11,28 @@ eliminated_nouns <- c(division = "the division title", playoffs = "the playoffs"
                       first_seed = "the first seed")
 
 # One line per row of the status table, the goals grouped by status; NA for
-# a team left out of the analysis. Teams with the same statuses share their
-# line, worded once.
+# a team left out of the analysis. Every line there can be is worded once,
+# when the package is built (see outlook_lines), and looked up by statuses.
 status_outlook <- function(status) {
-  goals <- goal_columns[goal_columns %in% names(status)]
-  keys <- do.call(paste, c(unname(status[goals]), sep = "\r"))
-  first <- which(!duplicated(keys))
-  lines <- vapply(first, function(row) {
-    values <- vapply(goals, function(column) status[[column]][[row]], "")
-    if (all(is.na(values))) return(NA_character_)
-    parts <- vapply(names(outlook_phrases), function(kind) {
-      hit <- names(goals)[values %in% kind]
-      nouns <- if (kind == "eliminated") eliminated_nouns else goal_nouns
-      if (length(hit) == 0) "" else sprintf(outlook_phrases[[kind]], word_list(nouns[hit]))
-    }, "")
-    paste(parts[parts != ""], collapse = "; ")
+  code <- function(column) {
+    at <- match(status[[column]], status_names)
+    at[is.na(at)] <- length(status_names) + 1L
+    at - 1L
+  }
+  base <- length(status_names) + 1L
+  outlook_lines[(code("div_status") * base + code("playoffs_status")) * base +
+                  code("seed1_status") + 1L]
+}
+
+# The outlook of one team from its statuses (NA for a goal not analysed).
+outlook_line <- function(values) {
+  if (all(is.na(values))) return(NA_character_)
+  parts <- vapply(names(outlook_phrases), function(kind) {
+    hit <- names(goal_columns)[values %in% kind]
+    nouns <- if (kind == "eliminated") eliminated_nouns else goal_nouns
+    if (length(hit) == 0) "" else sprintf(outlook_phrases[[kind]], word_list(nouns[hit]))
   }, "")
-  lines[match(keys, keys[first])]
+  paste(parts[parts != ""], collapse = "; ")
 }
 
 # "a", "a and b", "a, b and c".
@@ -60,3 +65,14 @@ team_namer <- function(layout) {
   if (is.numeric(layout$team)) names <- paste("team", names)
   function(id) names[id + 1L]
 }
+
+# Every outlook, by the statuses of the division title, a playoff berth and
+# the first seed, each a status or NA, the first goal varying slowest.
+outlook_lines <- local({
+  values <- c(status_names, NA)
+  grid <- expand.grid(seed1 = values, playoffs = values, division = values,
+                      stringsAsFactors = FALSE)
+  vapply(seq_len(nrow(grid)), function(k) {
+    outlook_line(c(grid$division[[k]], grid$playoffs[[k]], grid$seed1[[k]]))
+  }, "")
+})
