@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "host/call_frame.h"
@@ -73,6 +74,8 @@ SimulationTable::SimulationTable(SEXP setup)
   const auto levels = read_integers(list_element(setup, "label_levels"));
   if (levels.size() != levels_.size()) throw EngineError("Need a factor code for every label");
   std::copy(levels.begin(), levels.end(), levels_.begin());
+  words_ = list_element(setup, "label_words");
+  if (TYPEOF(words_) != STRSXP) throw EngineError("Need the words of the labels");
   if (n_sims_ < 0 || playoff_games_ < 0) throw EngineError("Invalid season count");
   const auto seasons = static_cast<R_xlen_t>(n_sims_);
   if (keep_standings_) {
@@ -286,6 +289,15 @@ void SimulationTable::put_games(int first, int seasons, std::span<const int> res
 
 cpp11::sexp SimulationTable::result() {
   wait_for_all();
+  // The columns are set as factors where they are: a copy of a column of
+  // many seasons would cost as much as filling it.
+  const cpp11::sexp factor(cpp11::safe[Rf_mkString]("factor"));
+  for (std::size_t k = 0; k < standings_.size(); ++k) {
+    if (std::string_view(kStandingsNames[k]).ends_with("_tiebreak")) {
+      cpp11::safe[Rf_setAttrib](standings_[k], R_LevelsSymbol, words_);
+      cpp11::safe[Rf_setAttrib](standings_[k], R_ClassSymbol, factor);
+    }
+  }
   return result_list(
       {{"standings", named(kStandingsNames, standings_)}, {"games", named(kGamesNames, games_)}});
 }

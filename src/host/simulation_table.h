@@ -29,8 +29,8 @@ namespace gridstat::host {
 class SimulationTable {
  public:
   // `setup` names: n_sims, keep_standings, keep_games, the schedule's week,
-  // away and home (0-based) of each game, playoff_games (per season) and
-  // label_levels.
+  // away and home (0-based) of each game, playoff_games (per season),
+  // label_levels and label_words (the factor's levels).
   explicit SimulationTable(SEXP setup);
   ~SimulationTable();
   SimulationTable(const SimulationTable&) = delete;
@@ -51,7 +51,7 @@ class SimulationTable {
   bool keeps_games() const { return keep_games_; }
 
   // A list of the standings and the games columns, each NULL when not kept,
-  // once every piece is in.
+  // once every piece is in; the tie-break words are factors.
   cpp11::sexp result();
 
  private:
@@ -83,6 +83,7 @@ class SimulationTable {
   int last_week_ = 0;
   int playoff_games_;
   std::array<int, 151> levels_{};
+  cpp11::sexp words_;
   // The columns, and their storage as it is written (R never moves a
   // vector's storage).
   std::vector<cpp11::sexp> standings_;
