@@ -162,39 +162,41 @@ status_frame <- function(answer, layout, seasons) {
 # `needs` holds, per scenario, which of those games it needs (NULL when not
 # asked for); its lines then tell only the needed games.
 scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
-  witness <- scenario_games(answer, open, seasons)
-  season_games <- witness$season_games
-  scenario <- rep(seq_along(answer$scenario_sim), lengths(season_games)[answer$scenario_sim])
+  season_games <- season_rows(open, seasons)
+  counts <- lengths(season_games)[answer$scenario_sim]
+  scenario <- rep(seq_along(answer$scenario_sim), counts)
   game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
   outcome <- c("away win", "tie", "home win")[answer$scenario_result + 2L]
   goal <- names(goal_columns)[answer$scenario_goal + 1L]
   proves <- c("reach", "miss")[answer$scenario_proves]
   coin_toss <- answer$scenario_coin_toss == 1L
-  name <- team_namer(layout)
-  lines <- vapply(seq_along(goal), function(k) {
-    games <- season_games[[answer$scenario_sim[[k]]]]
-    if (length(games) == 0) return(NA_character_)
-    scenario_line(answer$scenario_team[[k]], goal[[k]], proves[[k]], coin_toss[[k]],
-                  open$away[games], open$home[games], witness$results[[k]], name,
-                  needed = if (is.null(needs)) TRUE else needs[[k]])
-  }, "")
+  needed <- if (is.null(needs)) rep(TRUE, length(game)) else unlist(needs, use.names = FALSE)
+  lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,
+                                  proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
+                                  offsets = c(0L, cumsum(counts)), away = open$away[game],
+                                  home = open$home[game], result = answer$scenario_result,
+                                  needed = needed, names = team_namer(layout)(0:31))
+  lines[counts == 0L] <- NA_character_
   frame_of(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
                  goal = goal[scenario], proves = proves[scenario],
                  coin_toss = coin_toss[scenario], away = remaining$away[game],
                  home = remaining$home[game], outcome = outcome),
-            if (!is.null(needs)) list(needed = unlist(needs, use.names = FALSE)),
+            if (!is.null(needs)) list(needed = needed),
             list(description = lines[scenario])))
 }
 
 # The rows of `open` of every season, and every scenario's results over
 # those of its season.
 scenario_games <- function(answer, open, seasons) {
-  season_games <- split(seq_along(open$sim),
-                        factor(open$sim, levels = seq_len(n_seasons(seasons))))
+  season_games <- season_rows(open, seasons)
   scenario <- rep(seq_along(answer$scenario_sim), lengths(season_games)[answer$scenario_sim])
   list(season_games = season_games,
        results = split(answer$scenario_result,
                        factor(scenario, levels = seq_along(answer$scenario_sim))))
+}
+
+season_rows <- function(open, seasons) {
+  split(seq_along(open$sim), factor(open$sim, levels = seq_len(n_seasons(seasons))))
 }

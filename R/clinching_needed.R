@@ -10,6 +10,7 @@ witness_needs <- function(answer, games, open, seasons, layout, seeds) {
   witness <- scenario_games(answer, open, seasons)
   season_games <- witness$season_games
   results <- witness$results
+  games$result <- margins_of(games)
   lapply(seq_along(answer$scenario_sim), function(k) {
     sim <- answer$scenario_sim[[k]]
     rows <- season_games[[sim]]

@@ -1,7 +1,8 @@
 # Games as the engine reads them: engine team ids, season numbers 1..n (see
 # season_index), integer types, double margins. With both score columns
-# present the margin is derived from them and the scores become the points
-# of the standings.
+# present the scores become the points of the standings and the margins
+# follow from them: `result` may then be NULL, left to the engine (see
+# margins_of), and the scores may be the user's own whole numbers.
 game_columns <- function(games, layout, what, sim, need_result = TRUE) {
   check_frame(games, what, c("away", "home"))
   read <- read_games(games, layout, need_result)
@@ -9,26 +10,25 @@ game_columns <- function(games, layout, what, sim, need_result = TRUE) {
     read <- list(away = team_ids(games$away, layout, "away", what),
                  home = team_ids(games$home, layout, "home", what))
     check_opponents(read$away, read$home, games$home, what)
+    read$type <- whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4)
   }
-  columns <- list(
-    sim = sim,
-    type = whole_column(column_or(games, "type", 0L), "type", what, low = 0, high = 4),
-    away = read$away, home = read$home
-  )
+  columns <- list(sim = sim, type = if (is.null(read$type)) rep.int(0L, nrow(games)) else read$type,
+                  away = read$away, home = read$home)
   if (!need_result) return(c(columns, margins_only(double(length(read$away)))))
-  if (!is.null(read$result)) {
-    if (is.null(read$away_score)) return(c(columns, margins_only(read$result)))
-    return(c(columns, read[c("result", "away_score", "home_score")], list(has_scores = TRUE)))
+  if (!is.null(read$away_score)) {
+    return(c(columns, list(result = read$result, away_score = read$away_score,
+                           home_score = read$home_score, has_scores = TRUE)))
   }
+  if (!is.null(read$result)) return(c(columns, margins_only(read$result)))
   c(columns, game_margins(games, what))
 }
 
-# The teams and margins of a well-formed table read by the routine in one
-# pass, or NULL: then every column is checked here, and a mistake named.
+# The teams, types and margins of a well-formed table read by the routine in
+# one pass, or NULL: then every column is checked here, and a mistake named.
 read_games <- function(games, layout, need_result) {
   scored <- all(c("away_score", "home_score") %in% names(games))
   if (need_result && !scored && !"result" %in% names(games)) return(NULL)
-  game_columns_routine(games$away, games$home, layout$team,
+  game_columns_routine(games$away, games$home, games[["type"]], layout$team,
                        result = if (need_result && !scored) games$result,
                        away_score = if (need_result && scored) games$away_score,
                        home_score = if (need_result && scored) games$home_score)
@@ -44,6 +44,12 @@ game_margins <- function(games, what) {
   home_score <- numeric_column(games$home_score, "home_score", what)
   list(result = home_score - away_score, away_score = away_score,
        home_score = home_score, has_scores = TRUE)
+}
+
+# The margins of game columns, whether given or left to the engine.
+margins_of <- function(columns) {
+  if (!is.null(columns$result)) return(columns$result)
+  as.double(columns$home_score) - as.double(columns$away_score)
 }
 
 # Games known by their margins alone.
@@ -78,7 +84,8 @@ season_list <- function(columns, layout, n_sims) {
 keep_seasons <- function(columns, keep) {
   new <- keep[columns$sim]
   rows <- !is.na(new)
-  games <- c("type", "away", "home", "result", if (columns$has_scores) c("away_score", "home_score"))
+  games <- c("type", "away", "home", if (!is.null(columns$result)) "result",
+             if (columns$has_scores) c("away_score", "home_score"))
   columns[games] <- lapply(columns[games], `[`, rows)
   columns$sim <- new[rows]
   columns

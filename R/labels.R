@@ -12,7 +12,10 @@ step_names <- c(
 )
 
 label_text <- function(label) {
-  structure(label_codes()[label + 1L], levels = label_levels(), class = "factor")
+  text <- label_codes()[label + 1L]
+  levels(text) <- label_levels()
+  class(text) <- "factor"
+  text
 }
 
 # The levels in the order of their codes; and the factor code of every

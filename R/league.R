@@ -75,8 +75,10 @@ match_teams <- function(values, teams) {
 }
 
 # The user's labels of engine team ids, one per row.
-team_labels <- function(layout, ids) {
-  at <- ids + 1L
+team_labels <- function(layout, ids) team_labels_at(layout, ids + 1L)
+
+# The same from the teams' positions in the league, 1 to 32.
+team_labels_at <- function(layout, at) {
   list(team = layout$team[at],
        division = layout$divisions[layout$team_division + 1L][at],
        conference = layout$conferences[layout$team_conference + 1L][at])

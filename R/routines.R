@@ -35,6 +35,17 @@ scenarios_routine <- function(played, week, later, seeds, goals, teams) {
                "working out the week's scenarios")
 }
 
+# The line of every witness scenario: the games of scenario k are rows
+# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed; goals
+# are counted from 0 (division, playoffs, first seed), as are proofs (reach,
+# miss); names are the 32 teams' names.
+scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away, home, result,
+                                   needed, names) {
+  routine_call(.Call(`_gridstat_scenario_lines_cpp`, team, goal, proves, coin_toss, offsets, away,
+                     home, result, needed, names),
+               "describing the scenarios")
+}
+
 # The arguments are promises evaluated here, so a mistake the package found
 # in preparing them passes unchanged.
 routine_call <- function(call, task) {
@@ -99,10 +110,11 @@ chunk_finish_routine <- function(chunk, table) {
   routine_call(.Call(`_gridstat_chunk_finish_cpp`, chunk, table), "ordering the draft")
 }
 
-# A games table's teams as engine ids and its margins (or scores) as
-# doubles, in one pass per column, or NULL for R to read and check it.
-game_columns_routine <- function(away, home, teams, result, away_score, home_score) {
-  routine_call(.Call(`_gridstat_game_columns_cpp`, away, home, teams, result, away_score,
+# A games table's teams as engine ids, its types as integers and its margins
+# (or scores) as the engine reads them, in one pass per column, or NULL for
+# R to read and check it.
+game_columns_routine <- function(away, home, type, teams, result, away_score, home_score) {
+  routine_call(.Call(`_gridstat_game_columns_cpp`, away, home, type, teams, result, away_score,
                      home_score),
                "reading the games")
 }

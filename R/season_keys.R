@@ -34,8 +34,16 @@ season_index <- function(tables) {
     for (column in given[-1]) same_name(column, index)
     index$keys <- sort(season_keys(given), method = "radix")
   }
-  index$ids <- Map(function(table, column, what) season_ids(column, index, what, nrow(table)),
-                   tables, columns, names(tables))
+  # Plain integers whose distinct values run 1..n are their own season
+  # numbers; the columns need no further pass.
+  numbered <- length(given) > 0 && all(vapply(given, function(column) {
+    plain_integers(column$values)
+  }, NA)) && length(index$keys) > 0 && index$keys[[1]] == 1L &&
+    index$keys[[length(index$keys)]] == length(index$keys)
+  index$ids <- Map(function(table, column, what) {
+    if (numbered && !is.null(column)) return(column$values)
+    season_ids(column, index, what, nrow(table))
+  }, tables, columns, names(tables))
   index
 }
 
@@ -83,6 +91,23 @@ numbered_seasons <- function(values, keys) {
   keys[[1]] == 1L && keys[[n]] == n && min(values) >= 1L && max(values) <= n
 }
 
+# Season numbers of positive integers (years, say) from a table indexed by
+# value, which is quicker than hashing them; NA for values not among the
+# keys. NULL when the keys reach too far for such a table.
+looked_up <- function(values, keys) {
+  if (!plain_integers(values) || !plain_integers(keys) || length(keys) == 0 ||
+      length(values) == 0) {
+    return(NULL)
+  }
+  high <- keys[[length(keys)]]
+  if (keys[[1]] < 1L || high > 4L * (length(values) + length(keys))) return(NULL)
+  lookup <- rep.int(NA_integer_, high)
+  lookup[keys] <- seq_along(keys)
+  low <- min(values)
+  if (low < 1L) values[values < 1L] <- NA_integer_
+  lookup[values]
+}
+
 same_name <- function(column, index) {
   if (!is.null(index$what) && column$name != index$name) {
     fail("%s names its seasons in column '%s' and %s in column '%s'; use one name",
@@ -101,7 +126,8 @@ season_ids <- function(column, index, what, n) {
   }
   same_name(column, index)
   if (numbered_seasons(column$values, index$keys)) return(column$values)
-  ids <- match(column$values, index$keys)
+  ids <- looked_up(column$values, index$keys)
+  if (is.null(ids)) ids <- match(column$values, index$keys)
   if (anyNA(ids)) {
     bad <- which(is.na(ids))[[1]]
     fail("row %d of %s is in season '%s', which has no games", bad, what,

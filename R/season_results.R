@@ -1,6 +1,6 @@
 # The tables of a simulation's answer, from the table its chunks filled:
-# its columns become the data frames as they are, only the teams turned
-# into the league's labels and the tie-break codes into factors.
+# its columns become the data frames as they are (the table makes the
+# tie-break words factors), only the teams turned into the league's labels.
 season_answer <- function(run, setup, n_sims) {
   columns <- simulation_result_routine(run$table)
   layout <- setup$layout
@@ -8,13 +8,9 @@ season_answer <- function(run, setup, n_sims) {
   if (!is.null(columns$standings)) {
     rows <- columns$standings
     frame <- list(sim = rows$sim)
-    frame[c("team", "division", "conference")] <- team_labels(layout, rows$team - 1L)
+    frame[c("team", "division", "conference")] <- team_labels_at(layout, rows$team)
     rows$team <- NULL
     rows$sim <- NULL
-    for (rank in c("div", "conf", "draft")) {
-      column <- paste0(rank, "_tiebreak")
-      rows[[column]] <- structure(rows[[column]], levels = label_levels(), class = "factor")
-    }
     answer$standings <- frame_of(c(frame, rows))
   }
   answer$summary <- season_summary(run$counts, layout, n_sims, setup$seeds)

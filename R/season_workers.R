@@ -55,41 +55,40 @@ use_workers <- function() {
 # A piece's chunks and their streams reach the future as globals by name.
 utils::globalVariables(c("piece", "piece_streams"))
 
-# The chunks go out in pieces of consecutive chunks, a few pieces per
-# worker, each with its chunks' streams; a piece comes back packed, its
-# chunks' counts added up. The table is made while the first pieces are
-# played. The pieces are collected in order, each read into the table as
-# soon as it is in and the next piece sent to the worker it came from, so
-# the session reads while the workers play, and holds no more than a piece
-# per worker besides the answer. The piece function and the
-# setup are the only globals, found by no search of the code, a cost that
-# would be paid on every piece; a model's function comes with the globals it
-# needs, found once. Each worker steps the progressor for every chunk it
-# ends. An error of the package raised on a worker comes back without a call
-# and is raised again from the user's function.
+# The chunks go out in pieces of consecutive chunks, one piece per worker,
+# each with its chunks' streams; a piece comes back packed, its chunks'
+# counts added up. The table is made while the pieces are played. Whichever
+# piece is in first is taken and handed to the table, which unpacks it on
+# threads of its own: the session only receives. Pieces fill seasons of
+# their own and counts are whole numbers, so the order they come in changes
+# nothing. Every piece costs the session a launch and a round trip while the
+# workers wait, so more, smaller pieces do worse (measured on 8 local
+# workers, 100,000 seasons, standings kept or not). The piece function and
+# the setup are the only globals, found by no search of the code, a cost
+# that would be paid on every piece; a model's function comes with the
+# globals it needs, found once. Each worker steps the progressor for every
+# chunk it ends. An error of the package raised on a worker comes back
+# without a call and is raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
-  workers <- future::nbrOfWorkers()
-  n_pieces <- min(length(chunks), pieces_per_worker * workers)
+  n_pieces <- min(length(chunks), future::nbrOfWorkers())
   pieces <- split(seq_along(chunks), ceiling(seq_along(chunks) * n_pieces / length(chunks)))
   remote <- setup
   remote$cache <- NULL
   globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
                model_globals(setup$model))
-  launch <- function(p) {
-    at <- pieces[[p]]
+  launch <- function(at) {
     future::future(simulate_piece(piece, remote, piece_streams, step),
                    globals = c(globals, list(piece = chunks[at], piece_streams = streams[at])),
                    packages = "gridstat", seed = streams[[at[[1]]]])
   }
   counts <- NULL
   tryCatch({
-    running <- lapply(seq_len(min(workers, n_pieces)), launch)
+    running <- lapply(pieces, launch)
     table <- simulation_table_routine(setup$native)
-    for (p in seq_len(n_pieces)) {
-      piece <- future::value(running[[1]])
-      running <- running[-1]
-      following <- p + length(running) + 1L
-      if (following <= n_pieces) running <- c(running, list(launch(following)))
+    while (length(running) > 0) {
+      done <- first_resolved(running)
+      piece <- future::value(running[[done]])
+      running <- running[-done]
       unpack_seasons_routine(table, piece$packed)
       counts <- add_counts(counts, piece$counts)
     }
@@ -97,10 +96,13 @@ run_on_workers <- function(chunks, setup, streams, step) {
   list(table = table, counts = counts)
 }
 
-# Pieces per worker: the more, the less of the last pieces' reading the
-# session does after the workers have finished, but every piece costs a
-# round trip.
-pieces_per_worker <- 4
+# The first of the futures that has finished, waiting for one if none has.
+first_resolved <- function(running) {
+  repeat {
+    for (k in seq_along(running)) if (future::resolved(running[[k]])) return(k)
+    Sys.sleep(0.001)
+  }
+}
 
 # A model's function as the workers need it: with the objects it refers to.
 model_globals <- function(model) {

@@ -261,7 +261,8 @@ native_setup <- function(setup, n_sims, keep_standings, keep_games) {
        team_conference = setup$layout$team_conference, seeds = setup$seeds,
        depth = setup$depth, model = setup$model$weights, keep_standings = keep_standings,
        keep_games = keep_games, n_sims = n_sims, week = games$week,
-       playoff_games = 2L * setup$seeds - 1L, label_levels = label_codes())
+       playoff_games = 2L * setup$seeds - 1L, label_levels = label_codes(),
+       label_words = label_levels())
 }
 
 # Margins of the games played; NA for the games to play. A game with one

@@ -128,8 +128,8 @@ standings_frame <- function(rows, layout, seasons = NULL) {
 # and NA in the `unknown` columns; `ordered` gives the order of the whole
 # table.
 with_idle_teams <- function(rows, n_seasons, unknown, ordered) {
+  if (length(rows$sim) == 32L * n_seasons) return(rows)
   slot <- (rows$sim - 1L) * 32L + rows$team + 1L
-  if (length(slot) == 32L * n_seasons) return(rows)
   idle <- which(tabulate(slot, 32L * n_seasons) == 0L)
   added <- lapply(rows, function(column) vector(typeof(column), length(idle)))
   added$sim <- (idle - 1L) %/% 32L + 1L

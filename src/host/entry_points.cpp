@@ -130,10 +130,11 @@ SEXP _gridstat_elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_a
                         team, elo, model);
 }
 
-SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
-                                SEXP home_score) {
+SEXP _gridstat_game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result,
+                                SEXP away_score, SEXP home_score) {
   return call_frame([&] {
-    return gridstat::host::game_columns_cpp(away, home, teams, result, away_score, home_score);
+    return gridstat::host::game_columns_cpp(away, home, type, teams, result, away_score,
+                                            home_score);
   });
 }
 
@@ -154,6 +155,15 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
     const int tie_depth = as_int(depth);
     const int seed_count = as_int(seeds);
     return gridstat::host::standings_cpp(list, status, ranking_level, tie_depth, seed_count);
+  });
+}
+
+SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss,
+                                  SEXP offsets, SEXP away, SEXP home, SEXP result, SEXP needed,
+                                  SEXP names) {
+  return call_frame([&] {
+    return gridstat::host::scenario_lines_cpp(team, goal, proves, coin_toss, offsets, away, home,
+                                              result, needed, names);
   });
 }
 
@@ -199,8 +209,9 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
-    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 6},
+    {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 7},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
+    {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 10},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
     {"_gridstat_simulation_table_cpp", routine(&_gridstat_simulation_table_cpp), 1},

@@ -47,10 +47,20 @@ GamesInput read_games(SEXP season_list) {
   games.type = read_integers(list_element(season_list, "type"));
   games.away = read_integers(list_element(season_list, "away"));
   games.home = read_integers(list_element(season_list, "home"));
-  games.result = read_doubles(list_element(season_list, "result"));
-  games.away_score = read_doubles(list_element(season_list, "away_score"));
-  games.home_score = read_doubles(list_element(season_list, "home_score"));
   games.has_scores = as_bool(list_element(season_list, "has_scores"));
+  // With scores the margins may be left to the engine, and whole-number
+  // scores are read as they are.
+  const SEXP result = list_element(season_list, "result");
+  if (!games.has_scores || !Rf_isNull(result)) games.result = read_doubles(result);
+  const SEXP away_score = list_element(season_list, "away_score");
+  const SEXP home_score = list_element(season_list, "home_score");
+  if (games.has_scores && TYPEOF(away_score) == INTSXP) {
+    games.away_points = read_integers(away_score);
+    games.home_points = read_integers(home_score);
+  } else {
+    games.away_score = read_doubles(away_score);
+    games.home_score = read_doubles(home_score);
+  }
   games.n_sims = as_int(list_element(season_list, "n_sims"));
   return games;
 }

@@ -19,9 +19,12 @@ SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEX
 SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                      SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
-SEXP game_columns_cpp(SEXP away, SEXP home, SEXP teams, SEXP result, SEXP away_score,
+SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, SEXP away_score,
                       SEXP home_score);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
+// The one-line description of every witness scenario.
+SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
+                        SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names);
 
 // Simulated seasons: a table for the whole answer, a chunk of seasons played
 // into it (or packed when no table is given), packed seasons read into it,

@@ -206,15 +206,7 @@ SEXP chunk_finish_cpp(SEXP chunk, SEXP target) {
 }
 
 SEXP unpack_seasons_cpp(SEXP table, SEXP packed) {
-  SimulationTable& into = table_of(table);
-  if (TYPEOF(packed) != RAWSXP) throw EngineError("Expected packed seasons");
-  const std::span<const unsigned char> bytes(RAW(packed),
-                                             static_cast<std::size_t>(Rf_xlength(packed)));
-  SeasonPiece piece;
-  for (std::size_t at = 0; at < bytes.size();) {
-    at += unpack_piece(bytes.subspan(at), piece);
-    into.write_piece(piece);
-  }
+  table_of(table).collect(packed);
   return R_NilValue;
 }
 

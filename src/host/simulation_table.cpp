@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "host/call_frame.h"
 #include "host/host_columns.h"
@@ -23,22 +25,19 @@ constexpr std::array<const char*, 6> kGamesNames{"sim", "week", "type", "away", 
 
 int na_if_missing(int value) { return value == kMissing ? NA_INTEGER : value; }
 
-// Every column starts as NA: no row that a chunk has not written can show
-// what memory held before, and the pages of a large table are touched here,
-// which on workers the session does while the first pieces are played.
 std::vector<cpp11::sexp> allocate(std::span<const char* const> names, R_xlen_t n,
                                   bool (*is_double)(std::size_t)) {
   std::vector<cpp11::sexp> columns;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    if (is_double(k)) {
-      columns.emplace_back(cpp11::safe[Rf_allocVector](REALSXP, n));
-      std::fill_n(REAL(columns.back()), n, NA_REAL);
-    } else {
-      columns.emplace_back(cpp11::safe[Rf_allocVector](INTSXP, n));
-      std::fill_n(INTEGER(columns.back()), n, NA_INTEGER);
-    }
+    columns.emplace_back(cpp11::safe[Rf_allocVector](is_double(k) ? REALSXP : INTSXP, n));
   }
   return columns;
+}
+
+// Part `part` of `parts` of a column's storage set to `value`.
+template <class T>
+void fill_part(T* column, std::size_t n, std::size_t part, std::size_t parts, T value) {
+  std::fill(column + n * part / parts, column + n * (part + 1) / parts, value);
 }
 
 bool no_double(std::size_t) { return false; }
@@ -75,6 +74,8 @@ SimulationTable::SimulationTable(SEXP setup)
   const auto levels = read_integers(list_element(setup, "label_levels"));
   if (levels.size() != levels_.size()) throw EngineError("Need a factor code for every label");
   std::copy(levels.begin(), levels.end(), levels_.begin());
+  words_ = list_element(setup, "label_words");
+  if (TYPEOF(words_) != STRSXP) throw EngineError("Need the words of the labels");
   if (n_sims_ < 0 || playoff_games_ < 0) throw EngineError("Invalid season count");
   const auto seasons = static_cast<R_xlen_t>(n_sims_);
   if (keep_standings_) {
@@ -92,11 +93,114 @@ SimulationTable::SimulationTable(SEXP setup)
     games_ = allocate(kGamesNames, seasons * per_season, no_double);
     for (std::size_t k = 0; k < games_.size(); ++k) game_columns_[k] = INTEGER(games_[k]);
   }
+  fill_missing();
+}
+
+SimulationTable::~SimulationTable() {
+  for (std::thread& thread : fill_) thread.join();
+  for (Collector& collector : collectors_) collector.thread.join();
+}
+
+// Every column starts as NA, so that no row a chunk has not written can
+// show what memory held before. Touching the pages of a large table takes
+// long enough that it is shared among threads, and on workers it runs while
+// the session waits for the first pieces.
+void SimulationTable::fill_missing() {
+  const std::size_t rows = static_cast<std::size_t>(n_sims_) * kTeams;
+  const std::size_t games = keep_games_ ? static_cast<std::size_t>(n_sims_) *
+                                              (week_.size() + static_cast<std::size_t>(playoff_games_))
+                                        : 0;
+  // Only the table's own storage is written: no R on these threads.
+  const auto fill = [this, rows, games](std::size_t part) {
+    for (std::size_t k = 0; k < standings_.size(); ++k) {
+      if (double_column(k)) {
+        fill_part(reals_[k], rows, part, kThreads, NA_REAL);
+      } else {
+        fill_part(integers_[k], rows, part, kThreads, NA_INTEGER);
+      }
+    }
+    for (std::size_t k = 0; k < games_.size(); ++k) {
+      fill_part(game_columns_[k], games, part, kThreads, NA_INTEGER);
+    }
+  };
+  fill_.reserve(kThreads);
+  try {
+    for (std::size_t part = 0; part < kThreads; ++part) fill_.emplace_back(fill, part);
+  } catch (...) {
+    wait_for_fill();
+    throw;
+  }
+}
+
+void SimulationTable::wait_for_fill() {
+  for (std::thread& thread : fill_) thread.join();
+  fill_.clear();
+}
+
+void SimulationTable::wait_for_all() {
+  wait_for_fill();
+  while (!collectors_.empty()) {
+    collectors_.front().thread.join();
+    collectors_.pop_front();
+  }
+  const std::lock_guard<std::mutex> hold(failure_lock_);
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+}
+
+void SimulationTable::collect(SEXP packed) {
+  if (TYPEOF(packed) != RAWSXP) throw EngineError("Expected packed seasons");
+  wait_for_fill();
+  if (collectors_.size() >= kThreads) {
+    collectors_.front().thread.join();
+    collectors_.pop_front();
+  }
+  const std::span<const unsigned char> bytes(RAW(packed),
+                                             static_cast<std::size_t>(Rf_xlength(packed)));
+  Collector& collector = collectors_.emplace_back();
+  collector.packed = packed;
+  try {
+    collector.thread = std::thread([this, bytes] {
+      try {
+        unpack(bytes);
+      } catch (...) {
+        const std::lock_guard<std::mutex> hold(failure_lock_);
+        if (!failure_) failure_ = std::current_exception();
+      }
+    });
+  } catch (...) {
+    collectors_.pop_back();
+    throw;
+  }
+}
+
+void SimulationTable::unpack(std::span<const unsigned char> bytes) {
+  SeasonPiece piece;
+  for (std::size_t at = 0; at < bytes.size();) {
+    at += unpack_piece(bytes.subspan(at), piece);
+    if (!piece.lines.empty()) {
+      if (piece.lines.size() != static_cast<std::size_t>(piece.seasons) * kTeams) {
+        throw EngineError("Packed seasons are corrupt");
+      }
+      put_lines(piece.first, piece.lines);
+    }
+    if (keep_games_) put_games(piece.first, piece.seasons, piece.results, piece.playoffs);
+  }
+}
+
+void SimulationTable::write_lines(int sim, std::span<const TeamLine> lines) {
+  wait_for_fill();
+  put_lines(sim, lines);
+}
+
+void SimulationTable::write_games(int first, int seasons, std::span<const int> results,
+                                  std::span<const PlayedGame> playoffs) {
+  wait_for_fill();
+  put_games(first, seasons, results, playoffs);
 }
 
 // The rows of a few seasons at a time, written column after column, so
 // that each pass writes one stretch of one vector.
-void SimulationTable::write_lines(int sim, std::span<const TeamLine> lines) {
+void SimulationTable::put_lines(int sim, std::span<const TeamLine> lines) {
   if (!keep_standings_) return;
   const std::size_t seasons = lines.size() / kTeams;
   if (sim < 1 || lines.size() % kTeams != 0 ||
@@ -149,8 +253,8 @@ void SimulationTable::write_rows(std::size_t at, std::span<const StandingsRow> r
   ints(23, [&](const StandingsRow& r) { return label_code(r.draft_label); });
 }
 
-void SimulationTable::write_games(int first, int seasons, std::span<const int> results,
-                                  std::span<const PlayedGame> playoffs) {
+void SimulationTable::put_games(int first, int seasons, std::span<const int> results,
+                                std::span<const PlayedGame> playoffs) {
   if (!keep_games_) return;
   const std::size_t n = week_.size();
   if (first < 1 || seasons < 0 || first - 1 > n_sims_ - seasons ||
@@ -183,17 +287,17 @@ void SimulationTable::write_games(int first, int seasons, std::span<const int> r
   }
 }
 
-void SimulationTable::write_piece(const SeasonPiece& piece) {
-  if (!piece.lines.empty()) {
-    if (piece.lines.size() != static_cast<std::size_t>(piece.seasons) * kTeams) {
-      throw EngineError("Packed seasons are corrupt");
+cpp11::sexp SimulationTable::result() {
+  wait_for_all();
+  // The columns are set as factors where they are: a copy of a column of
+  // many seasons would cost as much as filling it.
+  const cpp11::sexp factor(cpp11::safe[Rf_mkString]("factor"));
+  for (std::size_t k = 0; k < standings_.size(); ++k) {
+    if (std::string_view(kStandingsNames[k]).ends_with("_tiebreak")) {
+      cpp11::safe[Rf_setAttrib](standings_[k], R_LevelsSymbol, words_);
+      cpp11::safe[Rf_setAttrib](standings_[k], R_ClassSymbol, factor);
     }
-    write_lines(piece.first, piece.lines);
   }
-  if (keep_games_) write_games(piece.first, piece.seasons, piece.results, piece.playoffs);
-}
-
-cpp11::sexp SimulationTable::result() const {
   return result_list(
       {{"standings", named(kStandingsNames, standings_)}, {"games", named(kGamesNames, games_)}});
 }

@@ -15,8 +15,12 @@ void check_lengths(const GamesInput& input) {
   // Rows are counted and indexed with int.
   if (n > kMaxGames) throw EngineError("Too many games in one call");
   bool same = input.type.size() == n && input.away.size() == n && input.home.size() == n &&
-              input.result.size() == n;
-  if (input.has_scores) same = same && input.away_score.size() == n && input.home_score.size() == n;
+              (input.result.size() == n || (input.has_scores && input.result.empty()));
+  if (input.has_scores && input.away_points.empty()) {
+    same = same && input.away_score.size() == n && input.home_score.size() == n;
+  } else if (input.has_scores) {
+    same = same && input.away_points.size() == n && input.home_points.size() == n;
+  }
   if (!same) throw EngineError("All game columns need the same length");
 }
 
@@ -30,7 +34,7 @@ void check_row(const GamesInput& input, std::size_t i) {
   if (static_cast<unsigned>(input.type[i]) > static_cast<unsigned>(kFinal)) {
     throw EngineError("Invalid game type");
   }
-  if (std::isnan(input.result[i])) throw EngineError("Missing game result");
+  if (std::isnan(input.margin(i))) throw EngineError("Missing game result");
 }
 
 void check_n_sims(int n_sims) {

@@ -32,6 +32,30 @@ struct GamesInput {
   std::span<const double> home_score;
   bool has_scores = false;  // when false the score columns are not read
   int n_sims = 0;
+  // Whole-number scores read in place of away_score and home_score; and
+  // with scores, `result` may be left empty, each margin then being the
+  // difference of the scores. Either way a host reads a large call's
+  // columns where they are, without converting them first.
+  std::span<const int> away_points{};
+  std::span<const int> home_points{};
+
+  double margin(std::size_t row) const {
+    if (!result.empty()) return result[row];
+    return away_points.empty() ? home_score[row] - away_score[row]
+                               : static_cast<double>(home_points[row]) - away_points[row];
+  }
+
+  Game game(std::size_t row) const {
+    Game game{away[row], home[row], type[row], margin(row), 0.0, 0.0};
+    if (has_scores && away_points.empty()) {
+      game.away_score = away_score[row];
+      game.home_score = home_score[row];
+    } else if (has_scores) {
+      game.away_score = away_points[row];
+      game.home_score = home_points[row];
+    }
+    return game;
+  }
 };
 
 // Games ordered by season, each season in input order; the games of season s
@@ -60,13 +84,7 @@ class SeasonGames {
   Game operator[](std::size_t k) const {
     const std::size_t row =
         rows_.empty() ? first_ + k : static_cast<std::size_t>(rows_[first_ + k]);
-    Game game{
-        input_->away[row], input_->home[row], input_->type[row], input_->result[row], 0.0, 0.0};
-    if (input_->has_scores) {
-      game.away_score = input_->away_score[row];
-      game.home_score = input_->home_score[row];
-    }
-    return game;
+    return input_->game(row);
   }
 
  private:

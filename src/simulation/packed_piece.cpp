@@ -79,7 +79,7 @@ class Writer {
   // in a fixed schedule) goes as those first values and the differences.
   template <class Get>
   void ints(std::size_t n, Get get, std::span<const int> team = {}) {
-    const int plain = bits_for(spread(n, get));
+    const Range plain = range(n, get);
     std::array<std::int64_t, kTeams> base{};
     if (!team.empty()) {
       std::array<bool, kTeams> seen{};
@@ -89,13 +89,16 @@ class Writer {
       }
     }
     auto delta = [&](std::size_t i) { return get(i) - base[team[i]]; };
-    const bool relative = !team.empty() && bits_for(spread(n, delta)) + 1 < plain;
-    word(relative, 1);
-    if (relative) {
-      bits(kTeams, [&](std::size_t t) { return base[t]; });
-      bits(n, delta);
+    const Range relative = team.empty() ? plain : range(n, delta);
+    const bool use_relative = !team.empty() && relative.width() + 1 < plain.width();
+    word(use_relative, 1);
+    if (use_relative) {
+      bits(kTeams, [&](std::size_t t) { return base[t]; }, range(kTeams, [&](std::size_t t) {
+             return base[t];
+           }));
+      bits(n, delta, relative);
     } else {
-      bits(n, get);
+      bits(n, get, plain);
     }
   }
 
@@ -113,36 +116,38 @@ class Writer {
   }
 
  private:
-  template <class Get>
-  static std::uint64_t spread(std::size_t n, Get get) {
+  struct Range {
     std::int64_t low = 0;
     std::int64_t high = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const std::int64_t v = get(i);
-      low = i == 0 ? v : std::min(low, v);
-      high = i == 0 ? v : std::max(high, v);
-    }
-    return static_cast<std::uint64_t>(high - low);
-  }
+    int width() const { return bits_for(static_cast<std::uint64_t>(high - low)); }
+  };
 
   template <class Get>
-  void bits(std::size_t n, Get get) {
-    std::int64_t low = 0;
-    for (std::size_t i = 0; i < n; ++i) low = i == 0 ? get(i) : std::min<std::int64_t>(low, get(i));
-    const int width = bits_for(spread(n, get));
-    number(low);
-    word(static_cast<std::uint64_t>(width), 1);
-    std::uint64_t pending = 0;
-    int filled = 0;
+  static Range range(std::size_t n, Get get) {
+    Range r;
     for (std::size_t i = 0; i < n; ++i) {
-      pending |= static_cast<std::uint64_t>(get(i) - low) << filled;
-      filled += width;
-      for (; filled >= 8; filled -= 8, pending >>= 8) {
-        bytes_.push_back(static_cast<unsigned char>(pending));
-      }
+      const std::int64_t v = get(i);
+      r.low = i == 0 ? v : std::min(r.low, v);
+      r.high = i == 0 ? v : std::max(r.high, v);
     }
-    if (filled > 0) bytes_.push_back(static_cast<unsigned char>(pending));
-    bytes_.insert(bytes_.end(), kPadding, 0);
+    return r;
+  }
+
+  // The values in `width` bits each from the first bit of the zeroed room
+  // they take: each is added into the eight bytes at its first byte.
+  template <class Get>
+  void bits(std::size_t n, Get get, Range r) {
+    const int width = r.width();
+    number(r.low);
+    word(static_cast<std::uint64_t>(width), 1);
+    const std::size_t at = bytes_.size();
+    bytes_.resize(at + (n * width + 7) / 8 + kPadding, 0);
+    unsigned char* out = bytes_.data() + at;
+    for (std::size_t i = 0; width > 0 && i < n; ++i) {
+      const std::size_t bit = i * width;
+      const std::uint64_t value = static_cast<std::uint64_t>(get(i) - r.low) << (bit % 8);
+      for (int b = 0; b < 8; ++b) out[bit / 8 + b] |= static_cast<unsigned char>(value >> (8 * b));
+    }
   }
 
   std::vector<unsigned char>& bytes_;
@@ -239,17 +244,23 @@ void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes) {
   std::vector<int> team(lines);
   for (std::size_t i = 0; i < lines; ++i) team[i] = piece.lines[i].team;
   out.ints(lines, [&](std::size_t i) { return team[i]; });
+  // Each column is gathered first: the writer passes over it several times,
+  // and a column is far smaller than the lines it comes from.
+  std::vector<std::int64_t> column(lines);
+  const auto gathered = [&](std::size_t i) { return column[i]; };
   for (const auto field : std::span(kLineInts).subspan(1)) {
-    out.ints(
-        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
+    for (std::size_t i = 0; i < lines; ++i) column[i] = piece.lines[i].*field;
+    out.ints(lines, gathered, team);
   }
   for (const auto field : kLineWides) {
-    out.ints(
-        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
+    for (std::size_t i = 0; i < lines; ++i) column[i] = piece.lines[i].*field;
+    out.ints(lines, gathered, team);
   }
+  std::vector<double> reals(lines);
   for (const auto field : kLineDoubles) {
+    for (std::size_t i = 0; i < lines; ++i) reals[i] = piece.lines[i].*field;
     out.doubles(
-        lines, [&](std::size_t i) { return piece.lines[i].*field; }, team);
+        lines, [&](std::size_t i) { return reals[i]; }, team);
   }
   out.ints(piece.results.size(), [&](std::size_t i) { return piece.results[i]; });
   for (const auto field : kPlayoffInts) {

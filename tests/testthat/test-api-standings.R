@@ -179,6 +179,7 @@ test_that("the draft of some seasons leaves the others out", {
 test_that("games read in one pass are the games the checks in R read, or left to them", {
   layout_of <- getFromNamespace("league_layout", "gridstat")
   read <- getFromNamespace("read_games", "gridstat")
+  margins_of <- getFromNamespace("margins_of", "gridstat")
   team_ids <- getFromNamespace("team_ids", "gridstat")
   games <- example_season("season_a.csv")
   for (kind in c("numbers", "strings")) {
@@ -190,12 +191,20 @@ test_that("games read in one pass are the games the checks in R read, or left to
       got <- read(table, layout, TRUE)
       expect_identical(got$away, team_ids(table$away, layout, "away", "games"), label = kind)
       expect_identical(got$home, team_ids(table$home, layout, "home", "games"), label = kind)
+      expect_identical(got$type, table$type, label = kind)
       margin <- if (scored) as.double(table$home_score - table$away_score) else
         as.double(table$result)
-      expect_identical(got$result, margin, label = kind)
-      expect_identical(got$away_score, if (scored) as.double(table$away_score), label = kind)
+      # Scores pass as the user gave them; the engine takes their difference.
+      expect_identical(margins_of(got), margin, label = kind)
+      expect_identical(got$away_score, if (scored) table$away_score, label = kind)
+      expect_identical(got$home_score, if (scored) table$home_score, label = kind)
     }
   }
+  # Scores read as whole numbers or as doubles rank alike.
+  league <- example_league()
+  scored_as <- function(as) transform(games, away_score = as(away_score), home_score = as(home_score))
+  expect_identical(gridstat::standings(scored_as(as.integer), league),
+                   gridstat::standings(scored_as(as.double), league))
   # Whatever is amiss, or read only in R, is left to the checks in R.
   layout <- layout_of(example_league())
   left <- list(
@@ -203,6 +212,8 @@ test_that("games read in one pass are the games the checks in R read, or left to
     unknown = transform(games, home = replace(home, 3, 99L)),
     missing = transform(games, away = replace(away, 2, NA)),
     itself = transform(games, home = replace(home, 4, away[[4]])),
+    no_type = transform(games, type = replace(type, 7, 5L)),
+    fraction_type = transform(games, type = replace(as.double(type), 8, 0.5)),
     fraction = transform(games, away = replace(as.double(away), 5, 1.5)),
     infinite = transform(games, home_score = replace(as.double(home_score), 6, Inf)),
     no_margin = games[setdiff(names(games), c("away_score", "home_score", "result"))]

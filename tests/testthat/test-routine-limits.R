@@ -92,3 +92,35 @@ test_that("ratings and adjustments the model cannot play are refused, naming the
   # A missing rating is still a game left unplayed.
   expect_identical(elo_game(NA_real_, result = NA_integer_)$result, NA_integer_)
 })
+
+test_that("pieces played elsewhere fill the table as chunks played into it do, or fail it", {
+  internal <- function(name) getFromNamespace(name, "gridstat")
+  league <- example_league()
+  schedule <- example_season()
+  schedule <- schedule[schedule$type == 0, c("week", "away", "home")]
+  ratings <- data.frame(team = league$team, elo = 1500 + 10 * (league$team %% 5))
+  setup <- internal("season_setup")(schedule, league, ratings, 7L, 3L, gridstat::elo_model(),
+                                    "now")
+  native <- function(n_sims) internal("native_setup")(setup, n_sims, TRUE, TRUE)
+  piece <- function(n_sims, first) {
+    set.seed(3)
+    .Call(routine("simulate_chunk"), native(n_sims), NULL, first, 8L)$packed
+  }
+  collected <- function(packed) {
+    table <- .Call(routine("simulation_table"), native(8L))
+    for (bytes in packed) .Call(routine("unpack_seasons"), table, bytes)
+    .Call(routine("simulation_result"), table)
+  }
+  direct <- .Call(routine("simulation_table"), native(8L))
+  set.seed(3)
+  .Call(routine("simulate_chunk"), native(8L), direct, 1L, 8L)
+  whole <- piece(8L, 1L)
+  expect_identical(collected(list(whole)), .Call(routine("simulation_result"), direct))
+  # Each piece is unpacked on a thread of the table's; what goes wrong there
+  # is raised once the pieces are waited for.
+  cases <- list(
+    list(list(whole[seq_len(length(whole) - 9L)]), "Packed seasons are cut short"),
+    list(list(whole, piece(16L, 9L)), "Seasons outside the simulation's table")
+  )
+  for (case in cases) expect_engine_error(collected(case[[1]]), case[[2]])
+})

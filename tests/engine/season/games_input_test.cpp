@@ -264,3 +264,87 @@ TEST(CheckSeasonCount, AllowsAFewSeasonsBeyondTheGames) {
 
 }  // namespace
 }  // namespace gridstat
+
+namespace gridstat {
+namespace {
+
+// The same two games given with margins and double scores, with double
+// scores alone, and with whole-number scores alone: every form is read as
+// the same games.
+struct ScoreForm {
+  const char* name;
+  std::function<GamesInput(const GameRows&, const std::vector<int>&, const std::vector<int>&)>
+      input;
+
+  friend void PrintTo(const ScoreForm& f, std::ostream* os) { *os << f.name; }
+};
+
+class ScoresReadInPlace : public ::testing::TestWithParam<ScoreForm> {};
+
+TEST_P(ScoresReadInPlace, GiveTheGamesOfMarginsAndScores) {
+  GameRows rows;
+  rows.has_scores = true;
+  rows.add(1, 3, 7, 7.0).add(1, 4, 9, -3.0, 2);
+  rows.away_score = {17.0, 24.0};
+  rows.home_score = {24.0, 21.0};
+  const std::vector<int> away_points{17, 24};
+  const std::vector<int> home_points{24, 21};
+  const GroupedGames expected = group_games(rows.input());
+  const GroupedGames got = group_games(GetParam().input(rows, away_points, home_points));
+  ASSERT_EQ(got.games.size(), expected.games.size());
+  for (std::size_t k = 0; k < got.games.size(); ++k) {
+    EXPECT_EQ(got.games[k].away, expected.games[k].away);
+    EXPECT_EQ(got.games[k].type, expected.games[k].type);
+    EXPECT_EQ(got.games[k].result, expected.games[k].result);
+    EXPECT_EQ(got.games[k].away_score, expected.games[k].away_score);
+    EXPECT_EQ(got.games[k].home_score, expected.games[k].home_score);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ScoresReadInPlace,
+    ::testing::Values(
+        ScoreForm{"double_scores_without_margins",
+                  [](const GameRows& r, const std::vector<int>&, const std::vector<int>&) {
+                    GamesInput input = r.input();
+                    input.result = {};
+                    return input;
+                  }},
+        ScoreForm{"whole_scores_without_margins",
+                  [](const GameRows& r, const std::vector<int>& away, const std::vector<int>& home) {
+                    GamesInput input = r.input();
+                    input.result = {};
+                    input.away_score = input.home_score = {};
+                    input.away_points = away;
+                    input.home_points = home;
+                    return input;
+                  }},
+        ScoreForm{"whole_scores_beside_margins",
+                  [](const GameRows& r, const std::vector<int>& away, const std::vector<int>& home) {
+                    GamesInput input = r.input();
+                    input.away_score = input.home_score = {};
+                    input.away_points = away;
+                    input.home_points = home;
+                    return input;
+                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Margins may be left out only where scores give them, and whole-number
+// scores need a value for every game.
+TEST(ScoresReadInPlace, NeedEveryColumnTheyStandFor) {
+  GameRows rows;
+  rows.add(1, 3, 7, 7.0);
+  const std::vector<int> points{17};
+  GamesInput without_margins = rows.input();
+  without_margins.result = {};
+  EXPECT_THROW(group_games(without_margins), EngineError);
+  without_margins.has_scores = true;
+  EXPECT_NO_THROW(group_games(without_margins));
+  GamesInput short_points = rows.input();
+  short_points.has_scores = true;
+  short_points.away_points = points;
+  EXPECT_THROW(group_games(short_points), EngineError);
+}
+
+}  // namespace
+}  // namespace gridstat

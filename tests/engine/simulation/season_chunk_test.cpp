@@ -12,11 +12,13 @@
 #include "support/game_rows.h"
 #include "support/league_fixture.h"
 #include "support/seeded_random.h"
+#include "support/standings_table.h"
 
 namespace gridstat {
 namespace {
 
 using testing::add_full_season;
+using testing::column;
 using testing::GameRows;
 using testing::SeededRandom;
 using testing::standard_league;
@@ -61,7 +63,7 @@ std::vector<double> spread_ratings() {
 
 // What the chunk gives: its standings rows, margins, playoff games and counts.
 struct ChunkRun {
-  StandingsRows rows;
+  std::vector<StandingsRow> rows;
   std::vector<int> results;
   std::vector<PlayedGame> playoffs;
   SeasonCounts counts;
@@ -75,7 +77,7 @@ ChunkRun run_chunk(const ScheduleRows& schedule, const ChunkOptions& options, un
   chunk.play_playoffs(random);
   ChunkRun run;
   chunk.draft(random, run.counts, [&](int s, std::span<const TeamLine> lines) {
-    for (const TeamLine& line : lines) run.rows.append(standings_row(s + 1, line));
+    for (const TeamLine& line : lines) run.rows.push_back(standings_row(s + 1, line));
   });
   run.results.assign(chunk.results().begin(), chunk.results().end());
   run.playoffs.assign(chunk.playoff_games().begin(), chunk.playoff_games().end());
@@ -110,19 +112,22 @@ class Chained {
       }
     }
     const std::vector<int> done(options_.seasons, 1);
-    run_.rows = compute_standings(games.input(), standard_league(),
-                                  {2, kTeamsPerConference, options_.depth, done}, random_, [] {});
+    run_.rows = testing::standings_rows(games.input(), standard_league(),
+                                        {2, kTeamsPerConference, options_.depth, done}, random_);
     play_playoffs();
-    std::vector<int>& exit = run_.rows.exit;
-    for (std::size_t i = 0; i < exit.size(); ++i) {
-      exit[i] = exits_[(run_.rows.sim[i] - 1) * kTeams + run_.rows.team[i]];
+    for (StandingsRow& row : run_.rows) row.exit = exits_[(row.sim - 1) * kTeams + row.team];
+    const std::vector<int> sim = column(run_.rows, &StandingsRow::sim);
+    const std::vector<int> team = column(run_.rows, &StandingsRow::team);
+    const std::vector<int> div_rank = column(run_.rows, &StandingsRow::div_rank);
+    const std::vector<int> conf_rank = column(run_.rows, &StandingsRow::conf_rank);
+    const std::vector<int> exit = column(run_.rows, &StandingsRow::exit);
+    const DraftRanks draft =
+        compute_draft_ranks(games.input(), standard_league(),
+                            {sim, team, div_rank, conf_rank, exit}, options_.depth, random_, [] {});
+    for (std::size_t i = 0; i < run_.rows.size(); ++i) {
+      run_.rows[i].draft_rank = draft.draft_rank[i];
+      run_.rows[i].draft_label = draft.draft_label[i];
     }
-    const DraftRanks draft = compute_draft_ranks(
-        games.input(), standard_league(),
-        {run_.rows.sim, run_.rows.team, run_.rows.div_rank, run_.rows.conf_rank, exit},
-        options_.depth, random_, [] {});
-    run_.rows.draft_rank = draft.draft_rank;
-    run_.rows.draft_label = draft.draft_label;
     return run_;
   }
 
@@ -178,11 +183,9 @@ class Chained {
   void play_playoffs() {
     Bracket bracket(options_.seasons, options_.seeds);
     const League league = standard_league();
-    for (std::size_t i = 0; i < run_.rows.sim.size(); ++i) {
-      const int seed = run_.rows.conf_rank[i];
-      const int t = run_.rows.team[i];
-      if (seed <= options_.seeds) {
-        bracket.seed(run_.rows.sim[i] - 1, league.team_conference[t], seed, t);
+    for (const StandingsRow& row : run_.rows) {
+      if (row.conf_rank <= options_.seeds) {
+        bracket.seed(row.sim - 1, league.team_conference[row.team], row.conf_rank, row.team);
       }
     }
     exits_.assign(options_.seasons * kTeams, 0);
@@ -215,33 +218,29 @@ class Chained {
   ChunkRun run_;
 };
 
-void expect_same_rows(const StandingsRows& a, const StandingsRows& b) {
-  EXPECT_EQ(a.sim, b.sim);
-  EXPECT_EQ(a.team, b.team);
-  EXPECT_EQ(a.true_wins, b.true_wins);
-  EXPECT_EQ(a.ties, b.ties);
-  EXPECT_EQ(a.pa, b.pa);
-  EXPECT_EQ(a.sov, b.sov);
-  EXPECT_EQ(a.sos, b.sos);
-  EXPECT_EQ(a.div_rank, b.div_rank);
-  EXPECT_EQ(a.div_label, b.div_label);
-  EXPECT_EQ(a.conf_rank, b.conf_rank);
-  EXPECT_EQ(a.conf_label, b.conf_label);
-  EXPECT_EQ(a.exit, b.exit);
-  EXPECT_EQ(a.draft_rank, b.draft_rank);
-  EXPECT_EQ(a.draft_label, b.draft_label);
+void expect_same_rows(const std::vector<StandingsRow>& a, const std::vector<StandingsRow>& b) {
+  for (const auto field : {&StandingsRow::sim, &StandingsRow::team, &StandingsRow::true_wins,
+                           &StandingsRow::ties, &StandingsRow::div_rank, &StandingsRow::div_label,
+                           &StandingsRow::conf_rank, &StandingsRow::conf_label, &StandingsRow::exit,
+                           &StandingsRow::draft_rank, &StandingsRow::draft_label}) {
+    EXPECT_EQ(column(a, field), column(b, field));
+  }
+  for (const auto field : {&StandingsRow::pa, &StandingsRow::sov, &StandingsRow::sos}) {
+    EXPECT_EQ(column(a, field), column(b, field));
+  }
 }
 
 // The counts of a table of all 32 teams of every season.
-void expect_counts_of(const SeasonCounts& counts, const StandingsRows& rows, int seeds) {
+void expect_counts_of(const SeasonCounts& counts, const std::vector<StandingsRow>& rows,
+                      int seeds) {
   SeasonCounts expected;
-  for (std::size_t i = 0; i < rows.sim.size(); ++i) {
-    const int t = rows.team[i];
-    if (rows.conf_rank[i] <= seeds) ++expected.seed[t][rows.conf_rank[i] - 1];
-    expected.division[t] += rows.div_rank[i] == 1;
-    ++expected.exit[t][rows.exit[i]];
-    ++expected.pick[t][rows.draft_rank[i] - 1];
-    expected.half_wins[t] += static_cast<int>(rows.wins[i] * 2);
+  for (const StandingsRow& row : rows) {
+    const int t = row.team;
+    if (row.conf_rank <= seeds) ++expected.seed[t][row.conf_rank - 1];
+    expected.division[t] += row.div_rank == 1;
+    ++expected.exit[t][row.exit];
+    ++expected.pick[t][row.draft_rank - 1];
+    expected.half_wins[t] += static_cast<int>(row.wins * 2);
   }
   EXPECT_EQ(counts.seed, expected.seed);
   EXPECT_EQ(counts.division, expected.division);
