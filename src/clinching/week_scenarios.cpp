@@ -1,8 +1,11 @@
 #include "clinching/week_scenarios.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "clinching/clinching_status.h"
+#include "clinching/week_bounds.h"
 
 namespace gridstat {
 namespace {
@@ -45,30 +48,68 @@ struct Leaf {
 };
 
 // One team and goal: splits the week game by game until the branch is
-// settled or every game of the week is decided.
+// settled, proved neither clinched nor eliminated in any of its outcomes, or
+// every game of the week is decided. A branch holding a known witness either
+// way needs no analysis; it splits on the first game, in the team's order,
+// where its two witnesses differ.
 class TreeWalk {
  public:
-  TreeWalk(WeekStatuses& statuses, int team, Goal goal, std::vector<int> order, int query_limit)
+  TreeWalk(WeekStatuses& statuses, clinching::WeekBounds& bounds, int team, Goal goal,
+           std::vector<int> order, int query_limit)
       : statuses_(statuses),
+        bounds_(bounds),
         team_(team),
-        goal_(static_cast<int>(goal)),
+        goal_(goal),
         order_(std::move(order)),
         last_query_(statuses.queries() + query_limit) {}
 
-  void walk(Completion& decided, std::size_t depth) {
-    if (statuses_.queries() >= last_query_) {
-      complete = false;
-      return;
+  // may_clinch (may_eliminate): not yet proved that no outcome of the branch
+  // clinches (eliminates).
+  void walk(Completion& decided, bool may_clinch, bool may_eliminate) {
+    const bool later = !statuses_.final_week();
+    const bool open = std::find(decided.begin(), decided.end(), kFree) != decided.end();
+    if (later && open) {
+      may_clinch = may_clinch && !bounds_.holds(team_, goal_, false, decided);
+      may_eliminate = may_eliminate && !bounds_.holds(team_, goal_, true, decided);
+      if (!may_clinch && !may_eliminate) {
+        leaves.push_back({cube_of(decided), kStillOpen});
+        return;
+      }
     }
-    const int status = statuses_.at(decided)[team_][goal_];
-    if (status == kClinched || status == kEliminated || depth == order_.size()) {
+    auto reach = find(true, decided);
+    auto miss = find(false, decided);
+    int status = later ? kStillOpen : kUndetermined;
+    if (!reach || !miss) {
+      if (statuses_.queries() >= last_query_) {
+        complete = false;
+        return;
+      }
+      status = statuses_.at(decided)[team_][static_cast<int>(goal_)];
+      if (status == kClinched || status == kEliminated) {
+        leaves.push_back({cube_of(decided), status});
+        return;
+      }
+      const bool new_miss = !miss;
+      reach = find(true, decided);
+      miss = find(false, decided);
+      if (new_miss && reach) {
+        statuses_.align(team_, goal_, false, decided, *reach, order_);
+      } else if (miss) {
+        statuses_.align(team_, goal_, true, decided, *miss, order_);
+      }
+      reach = find(true, decided);
+      miss = find(false, decided);
+      if (reach && miss) status = later ? kStillOpen : kUndetermined;
+    }
+    if (!open) {
       leaves.push_back({cube_of(decided), status});
       return;
     }
-    const int game = order_[depth];
+    const int game = split_game(decided, reach, miss);
     for (signed char result = 0; result <= 2; ++result) {
       decided[game] = result;
-      walk(decided, depth + 1);
+      walk(decided, may_clinch, may_eliminate);
+      if (!complete) break;
     }
     decided[game] = kFree;
   }
@@ -78,9 +119,25 @@ class TreeWalk {
   bool complete = true;
 
  private:
+  std::optional<Completion> find(bool reach, const Completion& decided) const {
+    return statuses_.witnesses().find(team_, goal_, reach, decided);
+  }
+
+  int split_game(const Completion& decided, const std::optional<Completion>& reach,
+                 const std::optional<Completion>& miss) const {
+    int first = -1;
+    for (int game : order_) {
+      if (decided[game] != kFree) continue;
+      if (first < 0) first = game;
+      if (reach && miss && (*reach)[game] != (*miss)[game]) return game;
+    }
+    return first;
+  }
+
   WeekStatuses& statuses_;
+  clinching::WeekBounds& bounds_;
   int team_;
-  int goal_;
+  Goal goal_;
   std::vector<int> order_;
   int last_query_;
 };
@@ -102,6 +159,7 @@ void add_terms(const TreeWalk& walk, int team, Goal goal, WeekScenarios& out) {
 WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
                              const std::function<void()>& interrupt) {
   WeekStatuses statuses(request, league, interrupt);
+  clinching::WeekBounds bounds(request.played, request.week, request.later, league, request.seeds);
   WeekScenarios out;
   const Completion nothing_decided(request.week.size(), kFree);
   const WeekStatus& before = statuses.at(nothing_decided);
@@ -114,10 +172,10 @@ WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
       const int queries_before = statuses.queries();
       bool complete = true;
       if (status != kClinched && status != kEliminated) {
-        TreeWalk walk(statuses, team, goal, split_order(request.week, league, team),
+        TreeWalk walk(statuses, bounds, team, goal, split_order(request.week, league, team),
                       request.query_limit);
         Completion decided = nothing_decided;
-        walk.walk(decided, 0);
+        walk.walk(decided, true, true);
         complete = walk.complete;
         if (complete) add_terms(walk, team, goal, out);
       }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "clinching/clinching_status.h"
+#include "season/engine_error.h"
 
 namespace gridstat {
 namespace {
@@ -23,7 +24,23 @@ struct Columns {
   GamesInput input() const { return {sim, type, away, home, result, score, score, false, 1}; }
 };
 
+std::vector<Game> week_then_later(const WeekRequest& request) {
+  if (request.week.size() > clinching::WeekWitnesses::kMaxGames) {
+    throw EngineError("The coming week holds too many games");
+  }
+  std::vector<Game> games(request.week.begin(), request.week.end());
+  games.insert(games.end(), request.later.begin(), request.later.end());
+  return games;
+}
+
 }  // namespace
+
+WeekStatuses::WeekStatuses(const WeekRequest& request, const League& league,
+                           const std::function<void()>& interrupt)
+    : request_(request),
+      league_(league),
+      interrupt_(interrupt),
+      runner_(request.played, week_then_later(request), league, request.seeds) {}
 
 const WeekStatus& WeekStatuses::at(const Completion& decided) {
   auto found = cache_.find(decided);
@@ -31,13 +48,15 @@ const WeekStatus& WeekStatuses::at(const Completion& decided) {
   return cache_.emplace(decided, computed(decided)).first->second;
 }
 
-WeekStatus WeekStatuses::computed(const Completion& decided) const {
+WeekStatus WeekStatuses::computed(const Completion& decided) {
   Columns played;
   Columns open;
   for (const Game& game : request_.played) played.add(game, game.result);
+  std::vector<std::size_t> free;
   for (std::size_t i = 0; i < decided.size(); ++i) {
     if (decided[i] == clinching::kFree) {
       open.add(request_.week[i], 0.0);
+      free.push_back(i);
     } else {
       // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
       played.add(request_.week[i], static_cast<double>(decided[i] - 1));
@@ -47,6 +66,7 @@ WeekStatus WeekStatuses::computed(const Completion& decided) const {
   StatusOptions options;
   options.goals = request_.goals;
   options.seeds = std::span<const int>(&request_.seeds, 1);
+  options.scenarios = true;
   const StatusRows rows =
       compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
   WeekStatus statuses;
@@ -54,7 +74,56 @@ WeekStatus WeekStatuses::computed(const Completion& decided) const {
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
     for (int g = 0; g < kGoals; ++g) statuses[rows.team[r]][g] = rows.status[g][r];
   }
+  // Each witness decides every open game: the week's free games, then the
+  // later ones.
+  latest_decided_ = decided;
+  for (auto& witness : latest_) witness.reset();
+  const std::size_t width = free.size() + request_.later.size();
+  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
+    Completion full = decided;
+    full.insert(full.end(), request_.later.size(), clinching::kFree);
+    for (std::size_t j = 0; j < width; ++j) {
+      const signed char result = static_cast<signed char>(rows.scenario_result[k * width + j] + 1);
+      full[j < free.size() ? free[j] : decided.size() + (j - free.size())] = result;
+    }
+    const int team = rows.scenario_team[k];
+    const auto goal = static_cast<Goal>(rows.scenario_goal[k]);
+    const bool reach = rows.scenario_proves[k] == 1;
+    witnesses_.add(team, goal, reach, Completion(full.begin(), full.begin() + decided.size()));
+    latest(team, goal, reach) = std::move(full);
+  }
   return statuses;
+}
+
+bool WeekStatuses::shows(int team, Goal goal, bool reach, const Completion& completion) {
+  const int seeds = request_.seeds;
+  return runner_.run(completion, 64,
+                     [&](const RankResult& division, const RankResult& conference, bool) {
+                       return goal_reached(goal, team, division, conference, seeds) == reach;
+                     }) == ScenarioRunner::kStopped;
+}
+
+void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
+                         const Completion& toward, std::span<const int> order) {
+  std::optional<Completion>& witness = latest(team, goal, reach);
+  if (!witness || latest_decided_ != decided) return;
+  Completion moved = *witness;
+  bool changed = false;
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const int game = *it;
+    if (decided[game] != clinching::kFree || moved[game] == toward[game]) continue;
+    const signed char before = moved[game];
+    moved[game] = toward[game];
+    if (shows(team, goal, reach, moved)) {
+      changed = true;
+    } else {
+      moved[game] = before;
+    }
+  }
+  if (changed) {
+    witnesses_.add(team, goal, reach, Completion(moved.begin(), moved.begin() + decided.size()));
+  }
+  witness.reset();
 }
 
 }  // namespace gridstat

@@ -3,9 +3,13 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "clinching/answer.h"
+#include "clinching/scenario_runner.h"
+#include "clinching/week_witnesses.h"
 #include "season/games_input.h"
 #include "season/league.h"
 
@@ -19,8 +23,8 @@ struct WeekRequest {
   std::span<const Game> later;
   int seeds = 7;
   std::array<bool, kGoals> goals{};
-  unsigned teams = 0;         // the teams asked about
-  int query_limit = 20000;    // new partial outcomes one team and goal may analyse
+  unsigned teams = 0;       // the teams asked about
+  int query_limit = 20000;  // new partial outcomes one team and goal may analyse
 };
 
 // Status code per team and goal; kMissing for a goal not asked for and for
@@ -30,25 +34,43 @@ using WeekStatus = std::array<std::array<int, kGoals>, kTeams>;
 // The clinching status of every team and goal with some games of the week
 // decided (a Completion over the week's games) and the others and the later
 // games open. Each partial outcome is analysed once and shared by every team
-// and goal that asks for it.
+// and goal that asks for it, and so is every witness the analysis finds.
 class WeekStatuses {
  public:
   // The request, league and interrupt must outlive the object.
   WeekStatuses(const WeekRequest& request, const League& league,
-               const std::function<void()>& interrupt)
-      : request_(request), league_(league), interrupt_(interrupt) {}
+               const std::function<void()>& interrupt);
 
   const WeekStatus& at(const Completion& decided);
   // The partial outcomes analysed so far.
   int queries() const { return static_cast<int>(cache_.size()); }
+  const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
+  bool final_week() const { return request_.later.empty(); }
+
+  // When the latest analysis was of `decided` and found the team reaching
+  // (missing) the goal, moves that witness toward the week outcome `toward`
+  // game by game, the games late in `order` first, as long as it still
+  // shows the same, and keeps it: two witnesses that differ only in the
+  // games that matter show where to split.
+  void align(int team, Goal goal, bool reach, const Completion& decided, const Completion& toward,
+             std::span<const int> order);
 
  private:
-  WeekStatus computed(const Completion& decided) const;
+  WeekStatus computed(const Completion& decided);
+  bool shows(int team, Goal goal, bool reach, const Completion& completion);
+  std::optional<Completion>& latest(int team, Goal goal, bool reach) {
+    return latest_[(team * kGoals + static_cast<int>(goal)) * 2 + (reach ? 0 : 1)];
+  }
 
   const WeekRequest& request_;
   const League& league_;
   const std::function<void()>& interrupt_;
   std::map<Completion, WeekStatus> cache_;
+  clinching::WeekWitnesses witnesses_;
+  // The witnesses of the latest analysis over the week and the later games.
+  Completion latest_decided_;
+  std::array<std::optional<Completion>, kTeams * kGoals * 2> latest_;
+  ScenarioRunner runner_;  // the week's games, then the later ones
 };
 
 }  // namespace gridstat
