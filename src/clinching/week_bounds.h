@@ -5,6 +5,7 @@
 
 #include "clinching/answer.h"
 #include "clinching/check.h"
+#include "clinching/rivals.h"
 #include "clinching/season.h"
 #include "flow/max_flow.h"
 #include "season/games_input.h"
@@ -24,6 +25,10 @@ namespace gridstat::clinching {
 // sides (for those it needs above it, as a loss for both); records only move
 // the other way in each real outcome, so the later games' flow that fits the
 // bound fits each of them.
+//
+// Rivals that the tie-breaks rank on the needed side of the team whenever
+// they end level with it, over every completion of the branch, may end
+// level.
 class WeekBounds {
  public:
   // The spans and the league must outlive the bounds.
@@ -35,7 +40,10 @@ class WeekBounds {
   bool holds(int team, Goal goal, bool reach, const Completion& decided);
 
  private:
+  // games_ and open_ for the branch, the team's free games against the bound.
+  void fix(int team, bool reach, const Completion& decided);
   Check relaxed(int team, bool reach, const Completion& decided);
+  unsigned strict_rivals(int team, Goal goal, bool reach, const Rivals& rivals);
 
   std::span<const Game> played_;
   std::span<const Game> week_;
@@ -43,7 +51,9 @@ class WeekBounds {
   const League& league_;
   int seeds_;
   std::vector<Game> games_;  // played, then the week's games the branch fixes
-  Season season_;
+  std::vector<Game> open_;   // the later games, then the week's other free games
+  Season season_;            // games_ played, the later games open
+  Season open_season_;       // games_ played, open_ open
   MaxFlow flow_;
 };
 

@@ -105,6 +105,18 @@ class TreeWalk {
       leaves.push_back({cube_of(decided), status});
       return;
     }
+    if (later) {
+      // One completion of the later games that settles the goal the other
+      // way over every outcome of the branch's free games.
+      may_clinch = may_clinch &&
+                   !(miss && statuses_.settled_under(decided, *miss, team_, goal_, kEliminated));
+      may_eliminate = may_eliminate &&
+                      !(reach && statuses_.settled_under(decided, *reach, team_, goal_, kClinched));
+      if (!may_clinch && !may_eliminate) {
+        leaves.push_back({cube_of(decided), kStillOpen});
+        return;
+      }
+    }
     const int game = split_game(decided, reach, miss);
     for (signed char result = 0; result <= 2; ++result) {
       decided[game] = result;

@@ -48,27 +48,52 @@ const WeekStatus& WeekStatuses::at(const Completion& decided) {
   return cache_.emplace(decided, computed(decided)).first->second;
 }
 
-WeekStatus WeekStatuses::computed(const Completion& decided) {
+StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* later,
+                                  const std::array<bool, kGoals>& goals, bool scenarios) const {
   Columns played;
   Columns open;
+  // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
   for (const Game& game : request_.played) played.add(game, game.result);
-  std::vector<std::size_t> free;
   for (std::size_t i = 0; i < decided.size(); ++i) {
     if (decided[i] == clinching::kFree) {
       open.add(request_.week[i], 0.0);
-      free.push_back(i);
     } else {
-      // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
       played.add(request_.week[i], static_cast<double>(decided[i] - 1));
     }
   }
-  for (const Game& game : request_.later) open.add(game, 0.0);
+  for (std::size_t i = 0; i < request_.later.size(); ++i) {
+    const std::size_t at = decided.size() + i;
+    if (later) {
+      played.add(request_.later[i], static_cast<double>((*later)[at] - 1));
+    } else {
+      open.add(request_.later[i], 0.0);
+    }
+  }
   StatusOptions options;
-  options.goals = request_.goals;
+  options.goals = goals;
   options.seeds = std::span<const int>(&request_.seeds, 1);
-  options.scenarios = true;
-  const StatusRows rows =
-      compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
+  options.scenarios = scenarios;
+  return compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
+}
+
+bool WeekStatuses::settled_under(const Completion& decided, const Completion& later, int team,
+                                 Goal goal, int status) {
+  std::array<bool, kGoals> goals{};
+  goals[static_cast<int>(goal)] = true;
+  ++fixed_queries_;
+  const StatusRows rows = analysed(decided, &later, goals, false);
+  for (std::size_t r = 0; r < rows.team.size(); ++r) {
+    if (rows.team[r] == team) return rows.status[static_cast<int>(goal)][r] == status;
+  }
+  return false;
+}
+
+WeekStatus WeekStatuses::computed(const Completion& decided) {
+  std::vector<std::size_t> free;
+  for (std::size_t i = 0; i < decided.size(); ++i) {
+    if (decided[i] == clinching::kFree) free.push_back(i);
+  }
+  const StatusRows rows = analysed(decided, nullptr, request_.goals, true);
   WeekStatus statuses;
   for (auto& team : statuses) team.fill(kMissing);
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
@@ -89,7 +114,7 @@ WeekStatus WeekStatuses::computed(const Completion& decided) {
     const int team = rows.scenario_team[k];
     const auto goal = static_cast<Goal>(rows.scenario_goal[k]);
     const bool reach = rows.scenario_proves[k] == 1;
-    witnesses_.add(team, goal, reach, Completion(full.begin(), full.begin() + decided.size()));
+    witnesses_.add(team, goal, reach, full, decided.size());
     latest(team, goal, reach) = std::move(full);
   }
   return statuses;
@@ -110,7 +135,7 @@ void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& deci
   Completion moved = *witness;
   bool changed = false;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    const int game = *it;
+    const auto game = static_cast<std::size_t>(*it);
     if (decided[game] != clinching::kFree || moved[game] == toward[game]) continue;
     const signed char before = moved[game];
     moved[game] = toward[game];
@@ -120,9 +145,7 @@ void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& deci
       moved[game] = before;
     }
   }
-  if (changed) {
-    witnesses_.add(team, goal, reach, Completion(moved.begin(), moved.begin() + decided.size()));
-  }
+  if (changed) witnesses_.add(team, goal, reach, moved, decided.size());
   witness.reset();
 }
 

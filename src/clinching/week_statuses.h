@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "clinching/answer.h"
+#include "clinching/clinching_status.h"
 #include "clinching/scenario_runner.h"
 #include "clinching/week_witnesses.h"
 #include "season/games_input.h"
@@ -42,10 +43,20 @@ class WeekStatuses {
                const std::function<void()>& interrupt);
 
   const WeekStatus& at(const Completion& decided);
-  // The partial outcomes analysed so far.
+  // The partial outcomes analysed so far, and the analyses with the later
+  // games played.
   int queries() const { return static_cast<int>(cache_.size()); }
+  int fixed_queries() const { return fixed_queries_; }
   const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
   bool final_week() const { return request_.later.empty(); }
+
+  // Whether the team's status for the goal is `status` over every outcome
+  // of the branch's free games with the later games played as in `later`
+  // (a completion of the week and the later games). The later games fixed
+  // once for all outcomes of the branch: a miss (reach) there for every
+  // outcome proves that none of them clinches (eliminates).
+  bool settled_under(const Completion& decided, const Completion& later, int team, Goal goal,
+                     int status);
 
   // When the latest analysis was of `decided` and found the team reaching
   // (missing) the goal, moves that witness toward the week outcome `toward`
@@ -56,6 +67,8 @@ class WeekStatuses {
              std::span<const int> order);
 
  private:
+  StatusRows analysed(const Completion& decided, const Completion* later,
+                      const std::array<bool, kGoals>& goals, bool scenarios) const;
   WeekStatus computed(const Completion& decided);
   bool shows(int team, Goal goal, bool reach, const Completion& completion);
   std::optional<Completion>& latest(int team, Goal goal, bool reach) {
@@ -66,6 +79,7 @@ class WeekStatuses {
   const League& league_;
   const std::function<void()>& interrupt_;
   std::map<Completion, WeekStatus> cache_;
+  int fixed_queries_ = 0;
   clinching::WeekWitnesses witnesses_;
   // The witnesses of the latest analysis over the week and the later games.
   Completion latest_decided_;
