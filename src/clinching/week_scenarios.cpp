@@ -85,6 +85,9 @@ class TreeWalk {
         return;
       }
       status = statuses_.at(decided)[team_][static_cast<int>(goal_)];
+      if (status == kUndetermined && (later || open)) {
+        status = statuses_.searched(decided, team_, goal_);
+      }
       if (status == kClinched || status == kEliminated) {
         leaves.push_back({cube_of(decided), status});
         return;
@@ -105,19 +108,32 @@ class TreeWalk {
       leaves.push_back({cube_of(decided), status});
       return;
     }
+    std::optional<Completion> counter;
+    std::optional<Completion> counter_base;
     if (later) {
       // One completion of the later games that settles the goal the other
-      // way over every outcome of the branch's free games.
-      may_clinch = may_clinch &&
-                   !(miss && statuses_.settled_under(decided, *miss, team_, goal_, kEliminated));
-      may_eliminate = may_eliminate &&
-                      !(reach && statuses_.settled_under(decided, *reach, team_, goal_, kClinched));
+      // way over every outcome of the branch's free games; else the outcome
+      // that spoils it marks a game that matters.
+      if (may_clinch && miss) {
+        counter = statuses_.settled_under(decided, *miss, team_, goal_, kEliminated, order_);
+        may_clinch = counter.has_value();
+        if (counter) counter_base = miss;
+      }
+      if (may_eliminate && reach) {
+        auto spoiled = statuses_.settled_under(decided, *reach, team_, goal_, kClinched, order_);
+        may_eliminate = spoiled.has_value();
+        if (spoiled && !counter) {
+          counter = std::move(spoiled);
+          counter_base = reach;
+        }
+      }
       if (!may_clinch && !may_eliminate) {
         leaves.push_back({cube_of(decided), kStillOpen});
         return;
       }
     }
-    const int game = split_game(decided, reach, miss);
+    int game = counter ? split_game(decided, counter_base, counter) : -1;
+    if (game < 0 || (*counter_base)[game] == (*counter)[game]) game = split_game(decided, reach, miss);
     for (signed char result = 0; result <= 2; ++result) {
       decided[game] = result;
       walk(decided, may_clinch, may_eliminate);

@@ -49,7 +49,8 @@ const WeekStatus& WeekStatuses::at(const Completion& decided) {
 }
 
 StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* later,
-                                  const std::array<bool, kGoals>& goals, bool scenarios) const {
+                                  const std::array<bool, kGoals>& goals, bool scenarios,
+                                  bool search) const {
   Columns played;
   Columns open;
   // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
@@ -73,49 +74,88 @@ StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* l
   options.goals = goals;
   options.seeds = std::span<const int>(&request_.seeds, 1);
   options.scenarios = scenarios;
+  options.search = search;
   return compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
 }
 
-bool WeekStatuses::settled_under(const Completion& decided, const Completion& later, int team,
-                                 Goal goal, int status) {
+// Each witness of the analysis decides its open games: the week's free
+// games, then the later ones unless `later` gives them.
+std::vector<WeekStatuses::Found> WeekStatuses::found(const StatusRows& rows,
+                                                     const Completion& decided,
+                                                     const Completion* later) const {
+  Completion base = decided;
+  if (later) {
+    base.insert(base.end(), later->begin() + static_cast<std::ptrdiff_t>(decided.size()),
+                later->end());
+  } else {
+    base.insert(base.end(), request_.later.size(), clinching::kFree);
+  }
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    if (base[i] == clinching::kFree) open.push_back(i);
+  }
+  std::vector<Found> out;
+  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
+    Found f{rows.scenario_team[k], static_cast<Goal>(rows.scenario_goal[k]),
+            rows.scenario_proves[k] == 1, base};
+    for (std::size_t j = 0; j < open.size(); ++j) {
+      f.completion[open[j]] = static_cast<signed char>(rows.scenario_result[k * open.size() + j] + 1);
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::optional<Completion> WeekStatuses::settled_under(const Completion& decided,
+                                                      const Completion& later, int team,
+                                                      Goal goal, int status,
+                                                      std::span<const int> order) {
   std::array<bool, kGoals> goals{};
   goals[static_cast<int>(goal)] = true;
   ++fixed_queries_;
-  const StatusRows rows = analysed(decided, &later, goals, false);
+  const StatusRows rows = analysed(decided, &later, goals, true, false);
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    if (rows.team[r] == team) return rows.status[static_cast<int>(goal)][r] == status;
+    if (rows.team[r] == team && rows.status[static_cast<int>(goal)][r] == status) return {};
   }
-  return false;
+  // The other side's witness, moved toward `later` where it can be.
+  const bool reach = status == kEliminated;
+  for (Found& f : found(rows, decided, &later)) {
+    if (f.team != team || f.goal != goal || f.reach != reach) continue;
+    Completion moved = aligned(team, goal, reach, decided, std::move(f.completion), later, order);
+    witnesses_.add(team, goal, reach, moved, decided.size());
+    return moved;
+  }
+  return decided;
+}
+
+int WeekStatuses::searched(const Completion& decided, int team, Goal goal) {
+  std::array<bool, kGoals> goals{};
+  goals[static_cast<int>(goal)] = true;
+  ++fixed_queries_;
+  const StatusRows rows = analysed(decided, nullptr, goals, true, true);
+  for (Found& f : found(rows, decided, nullptr)) {
+    if (f.team == team && f.goal == goal) {
+      witnesses_.add(team, goal, f.reach, f.completion, decided.size());
+    }
+  }
+  for (std::size_t r = 0; r < rows.team.size(); ++r) {
+    if (rows.team[r] == team) return rows.status[static_cast<int>(goal)][r];
+  }
+  return kMissing;
 }
 
 WeekStatus WeekStatuses::computed(const Completion& decided) {
-  std::vector<std::size_t> free;
-  for (std::size_t i = 0; i < decided.size(); ++i) {
-    if (decided[i] == clinching::kFree) free.push_back(i);
-  }
-  const StatusRows rows = analysed(decided, nullptr, request_.goals, true);
+  const StatusRows rows = analysed(decided, nullptr, request_.goals, true, false);
   WeekStatus statuses;
   for (auto& team : statuses) team.fill(kMissing);
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
     for (int g = 0; g < kGoals; ++g) statuses[rows.team[r]][g] = rows.status[g][r];
   }
-  // Each witness decides every open game: the week's free games, then the
-  // later ones.
   latest_decided_ = decided;
   for (auto& witness : latest_) witness.reset();
-  const std::size_t width = free.size() + request_.later.size();
-  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
-    Completion full = decided;
-    full.insert(full.end(), request_.later.size(), clinching::kFree);
-    for (std::size_t j = 0; j < width; ++j) {
-      const signed char result = static_cast<signed char>(rows.scenario_result[k * width + j] + 1);
-      full[j < free.size() ? free[j] : decided.size() + (j - free.size())] = result;
-    }
-    const int team = rows.scenario_team[k];
-    const auto goal = static_cast<Goal>(rows.scenario_goal[k]);
-    const bool reach = rows.scenario_proves[k] == 1;
-    witnesses_.add(team, goal, reach, full, decided.size());
-    latest(team, goal, reach) = std::move(full);
+  for (Found& f : found(rows, decided, nullptr)) {
+    witnesses_.add(f.team, f.goal, f.reach, f.completion, decided.size());
+    latest(f.team, f.goal, f.reach) = std::move(f.completion);
   }
   return statuses;
 }
@@ -128,24 +168,25 @@ bool WeekStatuses::shows(int team, Goal goal, bool reach, const Completion& comp
                      }) == ScenarioRunner::kStopped;
 }
 
-void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
-                         const Completion& toward, std::span<const int> order) {
-  std::optional<Completion>& witness = latest(team, goal, reach);
-  if (!witness || latest_decided_ != decided) return;
-  Completion moved = *witness;
-  bool changed = false;
+Completion WeekStatuses::aligned(int team, Goal goal, bool reach, const Completion& decided,
+                                 Completion moved, const Completion& toward,
+                                 std::span<const int> order) {
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     const auto game = static_cast<std::size_t>(*it);
     if (decided[game] != clinching::kFree || moved[game] == toward[game]) continue;
     const signed char before = moved[game];
     moved[game] = toward[game];
-    if (shows(team, goal, reach, moved)) {
-      changed = true;
-    } else {
-      moved[game] = before;
-    }
+    if (!shows(team, goal, reach, moved)) moved[game] = before;
   }
-  if (changed) witnesses_.add(team, goal, reach, moved, decided.size());
+  return moved;
+}
+
+void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
+                         const Completion& toward, std::span<const int> order) {
+  std::optional<Completion>& witness = latest(team, goal, reach);
+  if (!witness || latest_decided_ != decided) return;
+  const Completion moved = aligned(team, goal, reach, decided, *witness, toward, order);
+  if (moved != *witness) witnesses_.add(team, goal, reach, moved, decided.size());
   witness.reset();
 }
 

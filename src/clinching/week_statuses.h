@@ -50,13 +50,21 @@ class WeekStatuses {
   const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
   bool final_week() const { return request_.later.empty(); }
 
+  // The team's status for the goal in the branch when the analysis searches
+  // the answers its proofs leave open; its witnesses are kept.
+  int searched(const Completion& decided, int team, Goal goal);
+
   // Whether the team's status for the goal is `status` over every outcome
   // of the branch's free games with the later games played as in `later`
-  // (a completion of the week and the later games). The later games fixed
-  // once for all outcomes of the branch: a miss (reach) there for every
-  // outcome proves that none of them clinches (eliminates).
-  bool settled_under(const Completion& decided, const Completion& later, int team, Goal goal,
-                     int status);
+  // (a completion of the week and the later games): a miss (reach) there
+  // for every outcome proves that none of them clinches (eliminates). When
+  // not, a completion within the branch, later games as given, that shows
+  // the other side, moved toward `later` in the week's games as far as it
+  // still shows it (the games late in `order` first); the branch itself when
+  // the analysis found none.
+  std::optional<Completion> settled_under(const Completion& decided, const Completion& later,
+                                          int team, Goal goal, int status,
+                                          std::span<const int> order);
 
   // When the latest analysis was of `decided` and found the team reaching
   // (missing) the goal, moves that witness toward the week outcome `toward`
@@ -67,8 +75,18 @@ class WeekStatuses {
              std::span<const int> order);
 
  private:
+  struct Found {
+    int team;
+    Goal goal;
+    bool reach;
+    Completion completion;
+  };
+  std::vector<Found> found(const StatusRows& rows, const Completion& decided,
+                           const Completion* later) const;
+  Completion aligned(int team, Goal goal, bool reach, const Completion& decided,
+                     Completion moved, const Completion& toward, std::span<const int> order);
   StatusRows analysed(const Completion& decided, const Completion* later,
-                      const std::array<bool, kGoals>& goals, bool scenarios) const;
+                      const std::array<bool, kGoals>& goals, bool scenarios, bool search) const;
   WeekStatus computed(const Completion& decided);
   bool shows(int team, Goal goal, bool reach, const Completion& completion);
   std::optional<Completion>& latest(int team, Goal goal, bool reach) {
