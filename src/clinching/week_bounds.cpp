@@ -1,5 +1,4 @@
 #include "clinching/week_bounds.h"
-#include <cstdlib>
 
 #include "clinching/rivals.h"
 #include "clinching/wild_card_sets.h"
@@ -94,7 +93,6 @@ bool WeekBounds::holds(int team, Goal goal, bool reach, const Completion& decide
   const Check k = relaxed(team, reach, decided);
   const Rivals rivals = Rivals::of(season_, team);
   if (placed(k, rivals, goal, reach, ~0u, flow_)) return true;
-  if (std::getenv("S3NOTIE")) return false;
   const unsigned strict = strict_rivals(team, goal, reach, rivals);
   return strict != ~0u && placed(k, rivals, goal, reach, strict, flow_);
 }

@@ -133,7 +133,8 @@ class TreeWalk {
       }
     }
     int game = counter ? split_game(decided, counter_base, counter) : -1;
-    if (game < 0 || (*counter_base)[game] == (*counter)[game]) game = split_game(decided, reach, miss);
+    if (game < 0 || (*counter_base)[game] == (*counter)[game])
+      game = split_game(decided, reach, miss);
     for (signed char result = 0; result <= 2; ++result) {
       decided[game] = result;
       walk(decided, may_clinch, may_eliminate);

@@ -99,7 +99,8 @@ std::vector<WeekStatuses::Found> WeekStatuses::found(const StatusRows& rows,
     Found f{rows.scenario_team[k], static_cast<Goal>(rows.scenario_goal[k]),
             rows.scenario_proves[k] == 1, base};
     for (std::size_t j = 0; j < open.size(); ++j) {
-      f.completion[open[j]] = static_cast<signed char>(rows.scenario_result[k * open.size() + j] + 1);
+      f.completion[open[j]] =
+          static_cast<signed char>(rows.scenario_result[k * open.size() + j] + 1);
     }
     out.push_back(std::move(f));
   }
@@ -107,9 +108,8 @@ std::vector<WeekStatuses::Found> WeekStatuses::found(const StatusRows& rows,
 }
 
 std::optional<Completion> WeekStatuses::settled_under(const Completion& decided,
-                                                      const Completion& later, int team,
-                                                      Goal goal, int status,
-                                                      std::span<const int> order) {
+                                                      const Completion& later, int team, Goal goal,
+                                                      int status, std::span<const int> order) {
   std::array<bool, kGoals> goals{};
   goals[static_cast<int>(goal)] = true;
   ++fixed_queries_;

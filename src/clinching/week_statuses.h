@@ -83,8 +83,8 @@ class WeekStatuses {
   };
   std::vector<Found> found(const StatusRows& rows, const Completion& decided,
                            const Completion* later) const;
-  Completion aligned(int team, Goal goal, bool reach, const Completion& decided,
-                     Completion moved, const Completion& toward, std::span<const int> order);
+  Completion aligned(int team, Goal goal, bool reach, const Completion& decided, Completion moved,
+                     const Completion& toward, std::span<const int> order);
   StatusRows analysed(const Completion& decided, const Completion* later,
                       const std::array<bool, kGoals>& goals, bool scenarios, bool search) const;
   WeekStatus computed(const Completion& decided);
