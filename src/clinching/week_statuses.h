@@ -25,7 +25,7 @@ struct WeekRequest {
   int seeds = 7;
   std::array<bool, kGoals> goals{};
   unsigned teams = 0;       // the teams asked about
-  int query_limit = 20000;  // new partial outcomes one team and goal may analyse
+  int query_limit = 20000;  // analyses one team and goal may run
 };
 
 // Status code per team and goal; kMissing for a goal not asked for and for
@@ -43,10 +43,9 @@ class WeekStatuses {
                const std::function<void()>& interrupt);
 
   const WeekStatus& at(const Completion& decided);
-  // The partial outcomes analysed so far, and the analyses with the later
-  // games played.
-  int queries() const { return static_cast<int>(cache_.size()); }
-  int fixed_queries() const { return fixed_queries_; }
+  // The analyses run so far: of each partial outcome once, and those with
+  // the later games played or the open answers searched.
+  int queries() const { return static_cast<int>(cache_.size()) + fixed_queries_; }
   const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
   bool final_week() const { return request_.later.empty(); }
 
