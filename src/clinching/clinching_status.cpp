@@ -89,7 +89,7 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
   season_over_.complete = false;
   if (open.empty()) season_over_.build(season_, runner);
   for (int x = 0; x < kTeams; ++x) {
-    if (season_.total_games[x] < 1) continue;
+    if (season_.total_games[x] < 1 || ((options_.teams >> x) & 1u) == 0) continue;
     rows.sim.push_back(s);
     rows.team.push_back(x);
     rows.wins.push_back(season_.data.wins[x]);

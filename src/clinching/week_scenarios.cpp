@@ -79,12 +79,15 @@ class TreeWalk {
     auto reach = find(true, decided);
     auto miss = find(false, decided);
     int status = later ? kStillOpen : kUndetermined;
-    if (!reach || !miss) {
+    // In the final week a game's three outcomes are ranked more cheaply
+    // than the branch with the game left open is analysed.
+    const bool last_free = !later && std::count(decided.begin(), decided.end(), kFree) == 1;
+    if ((!reach || !miss) && !last_free) {
       if (statuses_.queries() >= last_query_) {
         complete = false;
         return;
       }
-      status = statuses_.at(decided)[team_][static_cast<int>(goal_)];
+      status = statuses_.at(decided, 1u << team_)[team_][static_cast<int>(goal_)];
       if (status == kUndetermined && (later || open)) {
         status = statuses_.searched(decided, team_, goal_);
       }

@@ -42,15 +42,22 @@ WeekStatuses::WeekStatuses(const WeekRequest& request, const League& league,
       interrupt_(interrupt),
       runner_(request.played, week_then_later(request), league, request.seeds) {}
 
-const WeekStatus& WeekStatuses::at(const Completion& decided) {
+const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams) {
   auto found = cache_.find(decided);
-  if (found != cache_.end()) return found->second;
-  return cache_.emplace(decided, computed(decided)).first->second;
+  if (found == cache_.end()) {
+    Analysed fresh;
+    for (auto& team : fresh.status) team.fill(kMissing);
+    found = cache_.emplace(decided, fresh).first;
+  }
+  Analysed& entry = found->second;
+  if ((teams & ~entry.teams) != 0) computed(decided, teams & ~entry.teams, entry);
+  return entry.status;
 }
 
 StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* later,
-                                  const std::array<bool, kGoals>& goals, bool scenarios,
-                                  bool search) const {
+                                  const std::array<bool, kGoals>& goals, unsigned teams,
+                                  bool search) {
+  ++analyses_;
   Columns played;
   Columns open;
   // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
@@ -73,8 +80,9 @@ StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* l
   StatusOptions options;
   options.goals = goals;
   options.seeds = std::span<const int>(&request_.seeds, 1);
-  options.scenarios = scenarios;
+  options.scenarios = true;
   options.search = search;
+  options.teams = teams;
   return compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
 }
 
@@ -112,8 +120,7 @@ std::optional<Completion> WeekStatuses::settled_under(const Completion& decided,
                                                       int status, std::span<const int> order) {
   std::array<bool, kGoals> goals{};
   goals[static_cast<int>(goal)] = true;
-  ++fixed_queries_;
-  const StatusRows rows = analysed(decided, &later, goals, true, false);
+  const StatusRows rows = analysed(decided, &later, goals, 1u << team, false);
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
     if (rows.team[r] == team && rows.status[static_cast<int>(goal)][r] == status) return {};
   }
@@ -131,8 +138,7 @@ std::optional<Completion> WeekStatuses::settled_under(const Completion& decided,
 int WeekStatuses::searched(const Completion& decided, int team, Goal goal) {
   std::array<bool, kGoals> goals{};
   goals[static_cast<int>(goal)] = true;
-  ++fixed_queries_;
-  const StatusRows rows = analysed(decided, nullptr, goals, true, true);
+  const StatusRows rows = analysed(decided, nullptr, goals, 1u << team, true);
   for (Found& f : found(rows, decided, nullptr)) {
     if (f.team == team && f.goal == goal) {
       witnesses_.add(team, goal, f.reach, f.completion, decided.size());
@@ -144,12 +150,11 @@ int WeekStatuses::searched(const Completion& decided, int team, Goal goal) {
   return kMissing;
 }
 
-WeekStatus WeekStatuses::computed(const Completion& decided) {
-  const StatusRows rows = analysed(decided, nullptr, request_.goals, true, false);
-  WeekStatus statuses;
-  for (auto& team : statuses) team.fill(kMissing);
+void WeekStatuses::computed(const Completion& decided, unsigned teams, Analysed& entry) {
+  const StatusRows rows = analysed(decided, nullptr, request_.goals, teams, false);
+  entry.teams |= teams;
   for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    for (int g = 0; g < kGoals; ++g) statuses[rows.team[r]][g] = rows.status[g][r];
+    for (int g = 0; g < kGoals; ++g) entry.status[rows.team[r]][g] = rows.status[g][r];
   }
   latest_decided_ = decided;
   for (auto& witness : latest_) witness.reset();
@@ -157,7 +162,6 @@ WeekStatus WeekStatuses::computed(const Completion& decided) {
     witnesses_.add(f.team, f.goal, f.reach, f.completion, decided.size());
     latest(f.team, f.goal, f.reach) = std::move(f.completion);
   }
-  return statuses;
 }
 
 bool WeekStatuses::shows(int team, Goal goal, bool reach, const Completion& completion) {

@@ -34,18 +34,20 @@ using WeekStatus = std::array<std::array<int, kGoals>, kTeams>;
 
 // The clinching status of every team and goal with some games of the week
 // decided (a Completion over the week's games) and the others and the later
-// games open. Each partial outcome is analysed once and shared by every team
-// and goal that asks for it, and so is every witness the analysis finds.
+// games open. Each partial outcome is analysed once per team, for all its
+// goals, and every witness the analysis finds is shared by every tree.
 class WeekStatuses {
  public:
   // The request, league and interrupt must outlive the object.
   WeekStatuses(const WeekRequest& request, const League& league,
                const std::function<void()>& interrupt);
 
-  const WeekStatus& at(const Completion& decided);
+  // The statuses in a branch, analysed for `teams` where not yet known; the
+  // other teams' entries may be kMissing.
+  const WeekStatus& at(const Completion& decided, unsigned teams = ~0u);
   // The analyses run so far: of each partial outcome once, and those with
   // the later games played or the open answers searched.
-  int queries() const { return static_cast<int>(cache_.size()) + fixed_queries_; }
+  int queries() const { return analyses_; }
   const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
   bool final_week() const { return request_.later.empty(); }
 
@@ -84,9 +86,14 @@ class WeekStatuses {
                            const Completion* later) const;
   Completion aligned(int team, Goal goal, bool reach, const Completion& decided, Completion moved,
                      const Completion& toward, std::span<const int> order);
+  // A branch's statuses and the teams they are known for.
+  struct Analysed {
+    WeekStatus status;
+    unsigned teams = 0;
+  };
   StatusRows analysed(const Completion& decided, const Completion* later,
-                      const std::array<bool, kGoals>& goals, bool scenarios, bool search) const;
-  WeekStatus computed(const Completion& decided);
+                      const std::array<bool, kGoals>& goals, unsigned teams, bool search);
+  void computed(const Completion& decided, unsigned teams, Analysed& entry);
   bool shows(int team, Goal goal, bool reach, const Completion& completion);
   std::optional<Completion>& latest(int team, Goal goal, bool reach) {
     return latest_[(team * kGoals + static_cast<int>(goal)) * 2 + (reach ? 0 : 1)];
@@ -95,8 +102,8 @@ class WeekStatuses {
   const WeekRequest& request_;
   const League& league_;
   const std::function<void()>& interrupt_;
-  std::map<Completion, WeekStatus> cache_;
-  int fixed_queries_ = 0;
+  std::map<Completion, Analysed> cache_;
+  int analyses_ = 0;
   clinching::WeekWitnesses witnesses_;
   // The witnesses of the latest analysis over the week and the later games.
   Completion latest_decided_;
