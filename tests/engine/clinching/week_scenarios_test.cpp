@@ -337,6 +337,11 @@ TEST_P(WeekBeforeScenarios, TermsAreConfirmedPrimeAndIrredundant) {
     for (const ScenarioTerm& term : answer.terms) {
       if (term.team == tree.team) by_kind[term.kind].push_back(term.cube);
     }
+    // A goal settled before the week has no terms.
+    if (tree.status == kClinched || tree.status == kEliminated) {
+      EXPECT_TRUE(by_kind[kClinched].empty() && by_kind[kEliminated].empty());
+      continue;
+    }
     for (int kind : {kClinched, kEliminated}) {
       const bool reach_against = kind == kEliminated;
       for (const Cube& cube : by_kind[kind]) {
@@ -375,7 +380,8 @@ TEST_P(WeekBeforeScenarios, TermsAreConfirmedPrimeAndIrredundant) {
 
 INSTANTIATE_TEST_SUITE_P(
     FixtureSeasons, WeekBeforeScenarios,
-    ::testing::Values(WeekBefore{"season_a", 1u << 2 | 1u << 23, Goal::kDivisionTitle},
+    ::testing::Values(WeekBefore{"season_a", 0xffffffffu, Goal::kDivisionTitle},
+                      WeekBefore{"season_b", 0xffffffffu, Goal::kDivisionTitle},
                       WeekBefore{"season_a", 1u << 5 | 1u << 16, Goal::kPlayoffBerth}));
 
 // A branch of the week two weeks before the end: the first `free` games
