@@ -50,8 +50,12 @@ struct Leaf {
 // One team and goal: splits the week game by game until the branch is
 // settled, proved neither clinched nor eliminated in any of its outcomes, or
 // every game of the week is decided. A branch holding a known witness either
-// way needs no analysis; it splits on the first game, in the team's order,
-// where its two witnesses differ.
+// way needs no analysis. With later games, a branch none of whose outcomes
+// clinches (eliminates) is proved so by the record bounds or by one
+// completion of the later games that settles the goal the other way for all
+// of them. A branch splits on the first game, in the team's order, where the
+// outcome that spoils such a certificate differs from the witness it tried,
+// else where its two witnesses differ.
 class TreeWalk {
  public:
   TreeWalk(WeekStatuses& statuses, clinching::WeekBounds& bounds, int team, Goal goal,
@@ -71,77 +75,36 @@ class TreeWalk {
     if (later && open) {
       may_clinch = may_clinch && !bounds_.holds(team_, goal_, false, decided);
       may_eliminate = may_eliminate && !bounds_.holds(team_, goal_, true, decided);
-      if (!may_clinch && !may_eliminate) {
-        leaves.push_back({cube_of(decided), kStillOpen});
-        return;
-      }
+      if (!may_clinch && !may_eliminate) return leaf(decided, kStillOpen);
     }
-    auto reach = find(true, decided);
-    auto miss = find(false, decided);
-    int status = later ? kStillOpen : kUndetermined;
+    Known known{find(true, decided), find(false, decided), later ? kStillOpen : kUndetermined};
     // In the final week a game's three outcomes are ranked more cheaply
     // than the branch with the game left open is analysed.
     const bool last_free = !later && std::count(decided.begin(), decided.end(), kFree) == 1;
-    if ((!reach || !miss) && !last_free) {
+    if ((!known.reach || !known.miss) && !last_free) {
       if (statuses_.queries() >= last_query_) {
         complete = false;
         return;
       }
-      status = statuses_.at(decided, 1u << team_)[team_][static_cast<int>(goal_)];
-      if (status == kUndetermined && (later || open)) {
-        status = statuses_.searched(decided, team_, goal_);
+      analyse(decided, known, later || open);
+      if (known.status == kClinched || known.status == kEliminated) {
+        return leaf(decided, known.status);
       }
-      if (status == kClinched || status == kEliminated) {
-        leaves.push_back({cube_of(decided), status});
-        return;
-      }
-      const bool new_miss = !miss;
-      reach = find(true, decided);
-      miss = find(false, decided);
-      if (new_miss && reach) {
-        statuses_.align(team_, goal_, false, decided, *reach, order_);
-      } else if (miss) {
-        statuses_.align(team_, goal_, true, decided, *miss, order_);
-      }
-      reach = find(true, decided);
-      miss = find(false, decided);
-      if (reach && miss) status = later ? kStillOpen : kUndetermined;
     }
-    if (!open) {
-      leaves.push_back({cube_of(decided), status});
-      return;
-    }
-    std::optional<Completion> counter;
-    std::optional<Completion> counter_base;
+    if (!open) return leaf(decided, known.status);
+    Spoiler spoiler;
     if (later) {
-      // One completion of the later games that settles the goal the other
-      // way over every outcome of the branch's free games; else the outcome
-      // that spoils it marks a game that matters.
-      if (may_clinch && miss) {
-        counter = statuses_.settled_under(decided, *miss, team_, goal_, kEliminated, order_);
-        may_clinch = counter.has_value();
-        if (counter) counter_base = miss;
-      }
-      if (may_eliminate && reach) {
-        auto spoiled = statuses_.settled_under(decided, *reach, team_, goal_, kClinched, order_);
-        may_eliminate = spoiled.has_value();
-        if (spoiled && !counter) {
-          counter = std::move(spoiled);
-          counter_base = reach;
-        }
-      }
-      if (!may_clinch && !may_eliminate) {
-        leaves.push_back({cube_of(decided), kStillOpen});
-        return;
-      }
+      may_clinch = may_clinch && !certified(decided, known.miss, kEliminated, spoiler);
+      may_eliminate = may_eliminate && !certified(decided, known.reach, kClinched, spoiler);
+      if (!may_clinch && !may_eliminate) return leaf(decided, kStillOpen);
     }
-    int game = counter ? split_game(decided, counter_base, counter) : -1;
-    if (game < 0 || (*counter_base)[game] == (*counter)[game])
-      game = split_game(decided, reach, miss);
-    for (signed char result = 0; result <= 2; ++result) {
+    int game = spoiler.outcome ? split_game(decided, spoiler.base, spoiler.outcome) : -1;
+    if (game < 0 || (*spoiler.base)[game] == (*spoiler.outcome)[game]) {
+      game = split_game(decided, known.reach, known.miss);
+    }
+    for (signed char result = 0; result <= 2 && complete; ++result) {
       decided[game] = result;
       walk(decided, may_clinch, may_eliminate);
-      if (!complete) break;
     }
     decided[game] = kFree;
   }
@@ -151,6 +114,56 @@ class TreeWalk {
   bool complete = true;
 
  private:
+  // The witnesses known within a branch and its status.
+  struct Known {
+    std::optional<Completion> reach;
+    std::optional<Completion> miss;
+    int status;
+  };
+  // An outcome of the branch that spoils a certificate, and the witness
+  // whose later games the certificate tried.
+  struct Spoiler {
+    std::optional<Completion> outcome;
+    std::optional<Completion> base;
+  };
+
+  void leaf(const Completion& decided, int status) { leaves.push_back({cube_of(decided), status}); }
+
+  // Asks the analysis about the branch (searching the answers it leaves
+  // open when `search`) and moves the new witness toward the known one.
+  void analyse(const Completion& decided, Known& known, bool search) {
+    known.status = statuses_.at(decided, 1u << team_)[team_][static_cast<int>(goal_)];
+    if (known.status == kUndetermined && search) {
+      known.status = statuses_.searched(decided, team_, goal_);
+    }
+    if (known.status == kClinched || known.status == kEliminated) return;
+    const bool new_miss = !known.miss;
+    known.reach = find(true, decided);
+    known.miss = find(false, decided);
+    if (new_miss && known.reach) {
+      statuses_.align(team_, goal_, false, decided, *known.reach, order_);
+    } else if (known.miss) {
+      statuses_.align(team_, goal_, true, decided, *known.miss, order_);
+    }
+    known.reach = find(true, decided);
+    known.miss = find(false, decided);
+    if (known.reach && known.miss) {
+      known.status = statuses_.final_week() ? kUndetermined : kStillOpen;
+    }
+  }
+
+  // Whether the later games of `witness` settle the goal as `status` over
+  // every outcome of the branch's free games; the first spoiling outcome
+  // found marks the games that matter.
+  bool certified(const Completion& decided, const std::optional<Completion>& witness, int status,
+                 Spoiler& spoiler) {
+    if (!witness) return false;
+    auto outcome = statuses_.settled_under(decided, *witness, team_, goal_, status, order_);
+    if (!outcome) return true;
+    if (!spoiler.outcome) spoiler = {std::move(outcome), witness};
+    return false;
+  }
+
   std::optional<Completion> find(bool reach, const Completion& decided) const {
     return statuses_.witnesses().find(team_, goal_, reach, decided);
   }
