@@ -132,7 +132,9 @@ class TreeWalk {
   // Asks the analysis about the branch (searching the answers it leaves
   // open when `search`) and moves the new witness toward the known one.
   void analyse(const Completion& decided, Known& known, bool search) {
-    known.status = statuses_.at(decided, 1u << team_)[team_][static_cast<int>(goal_)];
+    std::array<bool, kGoals> goal{};
+    goal[static_cast<int>(goal_)] = true;
+    known.status = statuses_.at(decided, 1u << team_, goal)[team_][static_cast<int>(goal_)];
     if (known.status == kUndetermined && search) {
       known.status = statuses_.searched(decided, team_, goal_);
     }

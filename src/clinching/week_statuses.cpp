@@ -1,5 +1,6 @@
 #include "clinching/week_statuses.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "clinching/clinching_status.h"
@@ -42,7 +43,9 @@ WeekStatuses::WeekStatuses(const WeekRequest& request, const League& league,
       interrupt_(interrupt),
       runner_(request.played, week_then_later(request), league, request.seeds) {}
 
-const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams) {
+const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams,
+                                   std::array<bool, kGoals> goals) {
+  if (std::none_of(goals.begin(), goals.end(), [](bool g) { return g; })) goals = request_.goals;
   auto found = cache_.find(decided);
   if (found == cache_.end()) {
     Analysed fresh;
@@ -50,7 +53,11 @@ const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams) {
     found = cache_.emplace(decided, fresh).first;
   }
   Analysed& entry = found->second;
-  if ((teams & ~entry.teams) != 0) computed(decided, teams & ~entry.teams, entry);
+  unsigned missing = 0;
+  for (int g = 0; g < kGoals; ++g) {
+    if (goals[g]) missing |= teams & ~entry.teams[g];
+  }
+  if (missing != 0) computed(decided, missing, goals, entry);
   return entry.status;
 }
 
@@ -150,11 +157,15 @@ int WeekStatuses::searched(const Completion& decided, int team, Goal goal) {
   return kMissing;
 }
 
-void WeekStatuses::computed(const Completion& decided, unsigned teams, Analysed& entry) {
-  const StatusRows rows = analysed(decided, nullptr, request_.goals, teams, false);
-  entry.teams |= teams;
-  for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    for (int g = 0; g < kGoals; ++g) entry.status[rows.team[r]][g] = rows.status[g][r];
+void WeekStatuses::computed(const Completion& decided, unsigned teams,
+                            const std::array<bool, kGoals>& goals, Analysed& entry) {
+  const StatusRows rows = analysed(decided, nullptr, goals, teams, false);
+  for (int g = 0; g < kGoals; ++g) {
+    if (!goals[g]) continue;
+    entry.teams[g] |= teams;
+    for (std::size_t r = 0; r < rows.team.size(); ++r) {
+      entry.status[rows.team[r]][g] = rows.status[g][r];
+    }
   }
   latest_decided_ = decided;
   for (auto& witness : latest_) witness.reset();

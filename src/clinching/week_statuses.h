@@ -42,9 +42,11 @@ class WeekStatuses {
   WeekStatuses(const WeekRequest& request, const League& league,
                const std::function<void()>& interrupt);
 
-  // The statuses in a branch, analysed for `teams` where not yet known; the
-  // other teams' entries may be kMissing.
-  const WeekStatus& at(const Completion& decided, unsigned teams = ~0u);
+  // The statuses in a branch, analysed for `teams` and `goals` (all goals
+  // asked for when none are given) where not yet known; the other entries
+  // may be kMissing.
+  const WeekStatus& at(const Completion& decided, unsigned teams = ~0u,
+                       std::array<bool, kGoals> goals = {});
   // The analyses run so far: of each partial outcome once, and those with
   // the later games played or the open answers searched.
   int queries() const { return analyses_; }
@@ -86,14 +88,15 @@ class WeekStatuses {
                            const Completion* later) const;
   Completion aligned(int team, Goal goal, bool reach, const Completion& decided, Completion moved,
                      const Completion& toward, std::span<const int> order);
-  // A branch's statuses and the teams they are known for.
+  // A branch's statuses and the teams they are known for, per goal.
   struct Analysed {
     WeekStatus status;
-    unsigned teams = 0;
+    std::array<unsigned, kGoals> teams{};
   };
   StatusRows analysed(const Completion& decided, const Completion* later,
                       const std::array<bool, kGoals>& goals, unsigned teams, bool search);
-  void computed(const Completion& decided, unsigned teams, Analysed& entry);
+  void computed(const Completion& decided, unsigned teams, const std::array<bool, kGoals>& goals,
+                Analysed& entry);
   bool shows(int team, Goal goal, bool reach, const Completion& completion);
   std::optional<Completion>& latest(int team, Goal goal, bool reach) {
     return latest_[(team * kGoals + static_cast<int>(goal)) * 2 + (reach ? 0 : 1)];
