@@ -31,11 +31,11 @@ state <- function(name, weeks_back) {
               name, if (weeks_back == 0) "final week" else "week before", time,
               attr(needs, "queries"), sum(!work$complete), slowest$team, slowest$goal,
               slowest$seconds))
-  time
+  c(time, sum(!work$complete))
 }
 
 for (weeks_back in if ("two" %in% commandArgs(TRUE)) 0:1 else 0) {
-  times <- vapply(names(seasons), state, 0, weeks_back = weeks_back)
-  cat(sprintf("median %.2f s, slowest %.2f s over %d states\n", median(times), max(times),
-              length(times)))
+  runs <- vapply(names(seasons), state, c(0, 0), weeks_back = weeks_back)
+  cat(sprintf("median %.2f s, slowest %.2f s over %d states, %d unfinished answers\n",
+              median(runs[1, ]), max(runs[1, ]), ncol(runs), sum(runs[2, ])))
 }

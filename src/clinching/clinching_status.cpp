@@ -95,7 +95,7 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
   proof_pool_ = ProofBudgets::season_pool(season_);
   if (!single_season) open_answers_pool_ += ProofBudgets::open_answers_share(season_);
   for (int x = 0; x < kTeams; ++x) {
-    if (season_.total_games[x] < 1) continue;
+    if (season_.total_games[x] < 1 || ((options_.teams >> x) & 1u) == 0) continue;
     rows.sim.push_back(s);
     rows.team.push_back(x);
     rows.wins.push_back(season_.data.wins[x]);

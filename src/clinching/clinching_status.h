@@ -20,6 +20,7 @@ struct StatusOptions {
   int group_checks = 0;              // random completions per group-check leaf; 0 for none
   RandomSource* random = nullptr;    // needed when group_checks >= 1
   std::span<const int> seeds;        // playoff seeds per season
+  unsigned teams = ~0u;              // the teams whose rows are computed
 };
 
 // Status codes of a goal.

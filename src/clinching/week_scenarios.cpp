@@ -1,8 +1,11 @@
 #include "clinching/week_scenarios.h"
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "clinching/clinching_status.h"
+#include "clinching/week_bounds.h"
 
 namespace gridstat {
 namespace {
@@ -45,30 +48,63 @@ struct Leaf {
 };
 
 // One team and goal: splits the week game by game until the branch is
-// settled or every game of the week is decided.
+// settled, proved neither clinched nor eliminated in any of its outcomes, or
+// every game of the week is decided. A branch holding a known witness either
+// way needs no analysis. With later games, a branch none of whose outcomes
+// clinches (eliminates) is proved so by the record bounds or by one
+// completion of the later games that settles the goal the other way for all
+// of them. A branch splits on the first game, in the team's order, where the
+// outcome that spoils such a certificate differs from the witness it tried,
+// else where its two witnesses differ.
 class TreeWalk {
  public:
-  TreeWalk(WeekStatuses& statuses, int team, Goal goal, std::vector<int> order, int query_limit)
+  TreeWalk(WeekStatuses& statuses, clinching::WeekBounds& bounds, int team, Goal goal,
+           std::vector<int> order, int query_limit)
       : statuses_(statuses),
+        bounds_(bounds),
         team_(team),
-        goal_(static_cast<int>(goal)),
+        goal_(goal),
         order_(std::move(order)),
         last_query_(statuses.queries() + query_limit) {}
 
-  void walk(Completion& decided, std::size_t depth) {
-    if (statuses_.queries() >= last_query_) {
-      complete = false;
-      return;
+  // may_clinch (may_eliminate): not yet proved that no outcome of the branch
+  // clinches (eliminates).
+  void walk(Completion& decided, bool may_clinch, bool may_eliminate) {
+    const bool later = !statuses_.final_week();
+    const bool open = std::find(decided.begin(), decided.end(), kFree) != decided.end();
+    if (later && open) {
+      may_clinch = may_clinch && !bounds_.holds(team_, goal_, false, decided);
+      may_eliminate = may_eliminate && !bounds_.holds(team_, goal_, true, decided);
+      if (!may_clinch && !may_eliminate) return leaf(decided, kStillOpen);
     }
-    const int status = statuses_.at(decided)[team_][goal_];
-    if (status == kClinched || status == kEliminated || depth == order_.size()) {
-      leaves.push_back({cube_of(decided), status});
-      return;
+    Known known{find(true, decided), find(false, decided), later ? kStillOpen : kUndetermined};
+    // In the final week a game's three outcomes are ranked more cheaply
+    // than the branch with the game left open is analysed.
+    const bool last_free = !later && std::count(decided.begin(), decided.end(), kFree) == 1;
+    if ((!known.reach || !known.miss) && !last_free) {
+      if (statuses_.queries() >= last_query_) {
+        complete = false;
+        return;
+      }
+      analyse(decided, known, later || open);
+      if (known.status == kClinched || known.status == kEliminated) {
+        return leaf(decided, known.status);
+      }
     }
-    const int game = order_[depth];
-    for (signed char result = 0; result <= 2; ++result) {
+    if (!open) return leaf(decided, known.status);
+    Spoiler spoiler;
+    if (later) {
+      may_clinch = may_clinch && !certified(decided, known.miss, kEliminated, spoiler);
+      may_eliminate = may_eliminate && !certified(decided, known.reach, kClinched, spoiler);
+      if (!may_clinch && !may_eliminate) return leaf(decided, kStillOpen);
+    }
+    int game = spoiler.outcome ? split_game(decided, spoiler.base, spoiler.outcome) : -1;
+    if (game < 0 || (*spoiler.base)[game] == (*spoiler.outcome)[game]) {
+      game = split_game(decided, known.reach, known.miss);
+    }
+    for (signed char result = 0; result <= 2 && complete; ++result) {
       decided[game] = result;
-      walk(decided, depth + 1);
+      walk(decided, may_clinch, may_eliminate);
     }
     decided[game] = kFree;
   }
@@ -78,9 +114,77 @@ class TreeWalk {
   bool complete = true;
 
  private:
+  // The witnesses known within a branch and its status.
+  struct Known {
+    std::optional<Completion> reach;
+    std::optional<Completion> miss;
+    int status;
+  };
+  // An outcome of the branch that spoils a certificate, and the witness
+  // whose later games the certificate tried.
+  struct Spoiler {
+    std::optional<Completion> outcome;
+    std::optional<Completion> base;
+  };
+
+  void leaf(const Completion& decided, int status) { leaves.push_back({cube_of(decided), status}); }
+
+  // Asks the analysis about the branch (searching the answers it leaves
+  // open when `search`) and moves the new witness toward the known one.
+  void analyse(const Completion& decided, Known& known, bool search) {
+    std::array<bool, kGoals> goal{};
+    goal[static_cast<int>(goal_)] = true;
+    known.status = statuses_.at(decided, 1u << team_, goal)[team_][static_cast<int>(goal_)];
+    if (known.status == kUndetermined && search) {
+      known.status = statuses_.searched(decided, team_, goal_);
+    }
+    if (known.status == kClinched || known.status == kEliminated) return;
+    const bool new_miss = !known.miss;
+    known.reach = find(true, decided);
+    known.miss = find(false, decided);
+    if (new_miss && known.reach) {
+      statuses_.align(team_, goal_, false, decided, *known.reach, order_);
+    } else if (known.miss) {
+      statuses_.align(team_, goal_, true, decided, *known.miss, order_);
+    }
+    known.reach = find(true, decided);
+    known.miss = find(false, decided);
+    if (known.reach && known.miss) {
+      known.status = statuses_.final_week() ? kUndetermined : kStillOpen;
+    }
+  }
+
+  // Whether the later games of `witness` settle the goal as `status` over
+  // every outcome of the branch's free games; the first spoiling outcome
+  // found marks the games that matter.
+  bool certified(const Completion& decided, const std::optional<Completion>& witness, int status,
+                 Spoiler& spoiler) {
+    if (!witness) return false;
+    auto outcome = statuses_.settled_under(decided, *witness, team_, goal_, status, order_);
+    if (!outcome) return true;
+    if (!spoiler.outcome) spoiler = {std::move(outcome), witness};
+    return false;
+  }
+
+  std::optional<Completion> find(bool reach, const Completion& decided) const {
+    return statuses_.witnesses().find(team_, goal_, reach, decided);
+  }
+
+  int split_game(const Completion& decided, const std::optional<Completion>& reach,
+                 const std::optional<Completion>& miss) const {
+    int first = -1;
+    for (int game : order_) {
+      if (decided[game] != kFree) continue;
+      if (first < 0) first = game;
+      if (reach && miss && (*reach)[game] != (*miss)[game]) return game;
+    }
+    return first;
+  }
+
   WeekStatuses& statuses_;
+  clinching::WeekBounds& bounds_;
   int team_;
-  int goal_;
+  Goal goal_;
   std::vector<int> order_;
   int last_query_;
 };
@@ -102,6 +206,7 @@ void add_terms(const TreeWalk& walk, int team, Goal goal, WeekScenarios& out) {
 WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
                              const std::function<void()>& interrupt) {
   WeekStatuses statuses(request, league, interrupt);
+  clinching::WeekBounds bounds(request.played, request.week, request.later, league, request.seeds);
   WeekScenarios out;
   const Completion nothing_decided(request.week.size(), kFree);
   const WeekStatus& before = statuses.at(nothing_decided);
@@ -114,10 +219,10 @@ WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
       const int queries_before = statuses.queries();
       bool complete = true;
       if (status != kClinched && status != kEliminated) {
-        TreeWalk walk(statuses, team, goal, split_order(request.week, league, team),
+        TreeWalk walk(statuses, bounds, team, goal, split_order(request.week, league, team),
                       request.query_limit);
         Completion decided = nothing_decided;
-        walk.walk(decided, 0);
+        walk.walk(decided, true, true);
         complete = walk.complete;
         if (complete) add_terms(walk, team, goal, out);
       }

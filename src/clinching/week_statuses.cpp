@@ -1,8 +1,10 @@
 #include "clinching/week_statuses.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "clinching/clinching_status.h"
+#include "season/engine_error.h"
 
 namespace gridstat {
 namespace {
@@ -23,38 +25,184 @@ struct Columns {
   GamesInput input() const { return {sim, type, away, home, result, score, score, false, 1}; }
 };
 
-}  // namespace
-
-const WeekStatus& WeekStatuses::at(const Completion& decided) {
-  auto found = cache_.find(decided);
-  if (found != cache_.end()) return found->second;
-  return cache_.emplace(decided, computed(decided)).first->second;
+std::vector<Game> week_then_later(const WeekRequest& request) {
+  if (request.week.size() > clinching::WeekWitnesses::kMaxGames) {
+    throw EngineError("The coming week holds too many games");
+  }
+  std::vector<Game> games(request.week.begin(), request.week.end());
+  games.insert(games.end(), request.later.begin(), request.later.end());
+  return games;
 }
 
-WeekStatus WeekStatuses::computed(const Completion& decided) const {
+}  // namespace
+
+WeekStatuses::WeekStatuses(const WeekRequest& request, const League& league,
+                           const std::function<void()>& interrupt)
+    : request_(request),
+      league_(league),
+      interrupt_(interrupt),
+      runner_(request.played, week_then_later(request), league, request.seeds) {}
+
+const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams,
+                                   std::array<bool, kGoals> goals) {
+  if (std::none_of(goals.begin(), goals.end(), [](bool g) { return g; })) goals = request_.goals;
+  auto found = cache_.find(decided);
+  if (found == cache_.end()) {
+    Analysed fresh;
+    for (auto& team : fresh.status) team.fill(kMissing);
+    found = cache_.emplace(decided, fresh).first;
+  }
+  Analysed& entry = found->second;
+  unsigned missing = 0;
+  for (int g = 0; g < kGoals; ++g) {
+    if (goals[g]) missing |= teams & ~entry.teams[g];
+  }
+  if (missing != 0) computed(decided, missing, goals, entry);
+  return entry.status;
+}
+
+StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* later,
+                                  const std::array<bool, kGoals>& goals, unsigned teams,
+                                  bool search) {
+  ++analyses_;
   Columns played;
   Columns open;
+  // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
   for (const Game& game : request_.played) played.add(game, game.result);
   for (std::size_t i = 0; i < decided.size(); ++i) {
     if (decided[i] == clinching::kFree) {
       open.add(request_.week[i], 0.0);
     } else {
-      // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
       played.add(request_.week[i], static_cast<double>(decided[i] - 1));
     }
   }
-  for (const Game& game : request_.later) open.add(game, 0.0);
-  StatusOptions options;
-  options.goals = request_.goals;
-  options.seeds = std::span<const int>(&request_.seeds, 1);
-  const StatusRows rows =
-      compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
-  WeekStatus statuses;
-  for (auto& team : statuses) team.fill(kMissing);
-  for (std::size_t r = 0; r < rows.team.size(); ++r) {
-    for (int g = 0; g < kGoals; ++g) statuses[rows.team[r]][g] = rows.status[g][r];
+  for (std::size_t i = 0; i < request_.later.size(); ++i) {
+    const std::size_t at = decided.size() + i;
+    if (later) {
+      played.add(request_.later[i], static_cast<double>((*later)[at] - 1));
+    } else {
+      open.add(request_.later[i], 0.0);
+    }
   }
-  return statuses;
+  StatusOptions options;
+  options.goals = goals;
+  options.seeds = std::span<const int>(&request_.seeds, 1);
+  options.scenarios = true;
+  options.search = search;
+  options.teams = teams;
+  return compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
+}
+
+// Each witness of the analysis decides its open games: the week's free
+// games, then the later ones unless `later` gives them.
+std::vector<WeekStatuses::Found> WeekStatuses::found(const StatusRows& rows,
+                                                     const Completion& decided,
+                                                     const Completion* later) const {
+  Completion base = decided;
+  if (later) {
+    base.insert(base.end(), later->begin() + static_cast<std::ptrdiff_t>(decided.size()),
+                later->end());
+  } else {
+    base.insert(base.end(), request_.later.size(), clinching::kFree);
+  }
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < base.size(); ++i) {
+    if (base[i] == clinching::kFree) open.push_back(i);
+  }
+  std::vector<Found> out;
+  for (std::size_t k = 0; k < rows.scenario_team.size(); ++k) {
+    Found f{rows.scenario_team[k], static_cast<Goal>(rows.scenario_goal[k]),
+            rows.scenario_proves[k] == 1, base};
+    for (std::size_t j = 0; j < open.size(); ++j) {
+      f.completion[open[j]] =
+          static_cast<signed char>(rows.scenario_result[k * open.size() + j] + 1);
+    }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
+
+std::optional<Completion> WeekStatuses::settled_under(const Completion& decided,
+                                                      const Completion& later, int team, Goal goal,
+                                                      int status, std::span<const int> order) {
+  std::array<bool, kGoals> goals{};
+  goals[static_cast<int>(goal)] = true;
+  const StatusRows rows = analysed(decided, &later, goals, 1u << team, false);
+  for (std::size_t r = 0; r < rows.team.size(); ++r) {
+    if (rows.team[r] == team && rows.status[static_cast<int>(goal)][r] == status) return {};
+  }
+  // The other side's witness, moved toward `later` where it can be.
+  const bool reach = status == kEliminated;
+  for (Found& f : found(rows, decided, &later)) {
+    if (f.team != team || f.goal != goal || f.reach != reach) continue;
+    Completion moved = aligned(team, goal, reach, decided, std::move(f.completion), later, order);
+    witnesses_.add(team, goal, reach, moved, decided.size());
+    return moved;
+  }
+  return decided;
+}
+
+int WeekStatuses::searched(const Completion& decided, int team, Goal goal) {
+  std::array<bool, kGoals> goals{};
+  goals[static_cast<int>(goal)] = true;
+  const StatusRows rows = analysed(decided, nullptr, goals, 1u << team, true);
+  for (Found& f : found(rows, decided, nullptr)) {
+    if (f.team == team && f.goal == goal) {
+      witnesses_.add(team, goal, f.reach, f.completion, decided.size());
+    }
+  }
+  for (std::size_t r = 0; r < rows.team.size(); ++r) {
+    if (rows.team[r] == team) return rows.status[static_cast<int>(goal)][r];
+  }
+  return kMissing;
+}
+
+void WeekStatuses::computed(const Completion& decided, unsigned teams,
+                            const std::array<bool, kGoals>& goals, Analysed& entry) {
+  const StatusRows rows = analysed(decided, nullptr, goals, teams, false);
+  for (int g = 0; g < kGoals; ++g) {
+    if (!goals[g]) continue;
+    entry.teams[g] |= teams;
+    for (std::size_t r = 0; r < rows.team.size(); ++r) {
+      entry.status[rows.team[r]][g] = rows.status[g][r];
+    }
+  }
+  latest_decided_ = decided;
+  for (auto& witness : latest_) witness.reset();
+  for (Found& f : found(rows, decided, nullptr)) {
+    witnesses_.add(f.team, f.goal, f.reach, f.completion, decided.size());
+    latest(f.team, f.goal, f.reach) = std::move(f.completion);
+  }
+}
+
+bool WeekStatuses::shows(int team, Goal goal, bool reach, const Completion& completion) {
+  const int seeds = request_.seeds;
+  return runner_.run(completion, 64,
+                     [&](const RankResult& division, const RankResult& conference, bool) {
+                       return goal_reached(goal, team, division, conference, seeds) == reach;
+                     }) == ScenarioRunner::kStopped;
+}
+
+Completion WeekStatuses::aligned(int team, Goal goal, bool reach, const Completion& decided,
+                                 Completion moved, const Completion& toward,
+                                 std::span<const int> order) {
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const auto game = static_cast<std::size_t>(*it);
+    if (decided[game] != clinching::kFree || moved[game] == toward[game]) continue;
+    const signed char before = moved[game];
+    moved[game] = toward[game];
+    if (!shows(team, goal, reach, moved)) moved[game] = before;
+  }
+  return moved;
+}
+
+void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
+                         const Completion& toward, std::span<const int> order) {
+  std::optional<Completion>& witness = latest(team, goal, reach);
+  if (!witness || latest_decided_ != decided) return;
+  const Completion moved = aligned(team, goal, reach, decided, *witness, toward, order);
+  if (moved != *witness) witnesses_.add(team, goal, reach, moved, decided.size());
+  witness.reset();
 }
 
 }  // namespace gridstat

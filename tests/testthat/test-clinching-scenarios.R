@@ -31,10 +31,10 @@ test_that("scenarios come as typed rows with their work and league-style lines",
                                                              c("team", "term")])))
 })
 
-# Playing one outcome of every term's games (home wins elsewhere) leaves the
-# team clinched, or eliminated, in the clinching analysis.
-test_that("every term's outcome settles the goal as the term says", {
-  s <- final_week_needs()
+# Playing one outcome of every term's games (home wins elsewhere in the
+# week) leaves the team clinched, or eliminated, in the clinching analysis
+# over every completion of the later games.
+expect_terms_settle <- function(s, goal, column) {
   needs <- s$needs
   game_names <- paste0(s$week$away, "-", s$week$home)
   for (key in unique(paste(needs$team, needs$kind, needs$term))) {
@@ -50,11 +50,36 @@ test_that("every term's outcome settles the goal as the term says", {
         if (grepl("win", text)) (if (home) 1 else -1) else
         if (grepl("tie", text)) 0 else (if (home) -1 else 1)
     }
-    status <- clinching(rbind(s$played[c("away", "home", "result")], week), s$week[0, ],
-                        s$league, seeds = 7, goals = "division", scenarios = FALSE)$status
+    status <- clinching(rbind(s$played[c("away", "home", "result")], week), s$later,
+                        s$league, seeds = s$seeds, goals = goal, scenarios = FALSE)$status
     expected <- c(clinch = "clinched", eliminated = "eliminated")[[rows$kind[[1]]]]
-    expect_equal(status$div_status[status$team == rows$team[[1]]], expected, info = key)
+    expect_equal(status[[column]][status$team == rows$team[[1]]], expected, info = key)
   }
+}
+
+test_that("every term's outcome settles the goal as the term says", {
+  s <- final_week_needs()
+  s$later <- s$week[0, ]
+  s$seeds <- 7
+  expect_terms_settle(s, "division", "div_status")
+})
+
+# Two weeks before the end of season_a: the last week stays open.
+test_that("two weeks before the end the terms hold whatever the last week brings", {
+  league <- fixture_csv("league.csv")
+  games <- fixture_csv("season_a.csv")
+  regular <- games[games$type == 0, ]
+  last <- max(regular$week)
+  s <- list(league = league, played = regular[regular$week < last - 1, ],
+            week = regular[regular$week == last - 1, c("away", "home")],
+            later = regular[regular$week == last, c("away", "home")], seeds = 6)
+  s$needs <- clinching_scenarios(s$played, s$week, league, later = s$later, seeds = 6,
+                                 goals = "playoffs", teams = c(5, 23))
+  work <- attr(s$needs, "work")
+  expect_true(all(work$complete))
+  expect_setequal(unique(s$needs$kind), c("clinch", "eliminated"))
+  expect_match(format(s$needs), "^(5|23) (clinches|is eliminated from) a playoff berth with: ")
+  expect_terms_settle(s, "playoffs", "playoffs_status")
 })
 
 test_that("mistakes are named", {
