@@ -198,5 +198,7 @@ scenario_games <- function(answer, open, seasons) {
 }
 
 season_rows <- function(open, seasons) {
+  # One season holds every game, the common case of an analysis.
+  if (n_seasons(seasons) == 1L) return(list(seq_along(open$sim)))
   split(seq_along(open$sim), factor(open$sim, levels = seq_len(n_seasons(seasons))))
 }

@@ -42,8 +42,8 @@ class LineWriter {
   const std::string& line(int team, int goal, int proves, bool coin_toss,
                           const ScenarioGames& games) {
     index_games(games);
-    clauses_.clear();
-    ends_.clear();
+    line_.assign(names_[team]).append(" ").append(kGoalVerbs[proves][goal]);
+    clauses_ = 0;
     std::array<int, kTeams> untold{};
     std::uint32_t waiting = 0;  // teams with games not yet told
     for (std::size_t g = 0; g < games.away.size(); ++g) {
@@ -62,14 +62,9 @@ class LineWriter {
       }
       tell(pick, names_[pick], games, untold, waiting);
     }
-    line_.assign(names_[team]).append(" ").append(kGoalVerbs[proves][goal]);
-    if (ends_.empty()) line_ += " however the games end";
-    // "a", "a and b", "a, b and c".
-    for (std::size_t k = 0; k < ends_.size(); ++k) {
-      line_ += k == 0 ? " if " : k + 1 == ends_.size() ? " and " : ", ";
-      const std::size_t start = k == 0 ? 0 : ends_[k - 1];
-      line_.append(clauses_, start, ends_[k] - start);
-    }
+    // "if a", "if a and b", "if a, b and c".
+    if (clauses_ == 0) line_ += " however the games end";
+    if (clauses_ > 1) line_.replace(last_comma_, 2, " and ");
     if (coin_toss) {
       line_ +=
           proves == 0 ? ", with a coin toss going its way" : ", with a coin toss going against it";
@@ -130,34 +125,36 @@ class LineWriter {
       ++by_outcome[won + 1];
       ++count;
     }
-    clauses_ += subject;
+    last_comma_ = line_.size();
+    line_ += clauses_++ == 0 ? " if " : ", ";
+    line_ += subject;
     if (count == 1) {
       constexpr std::array<const char*, 3> verbs{" loses to ", " ties ", " beats "};
-      clauses_.append(verbs[won + 1]).append(names_[opponent]);
+      line_.append(verbs[won + 1]).append(names_[opponent]);
     } else if (by_outcome[won + 1] != count) {
-      clauses_.append(" goes ").append(std::to_string(by_outcome[2]));
-      clauses_.append("-").append(std::to_string(by_outcome[0]));
-      if (by_outcome[1] > 0) clauses_.append("-").append(std::to_string(by_outcome[1]));
+      line_.append(" goes ").append(std::to_string(by_outcome[2]));
+      line_.append("-").append(std::to_string(by_outcome[0]));
+      if (by_outcome[1] > 0) line_.append("-").append(std::to_string(by_outcome[1]));
     } else {
       constexpr std::array<const char*, 3> verbs{" loses ", " ties ", " wins "};
-      clauses_ += verbs[won + 1];
+      line_ += verbs[won + 1];
       if (all_games == count) {
-        clauses_ += "out";
+        line_ += "out";
       } else if (count == 2) {
-        clauses_ += "twice";
+        line_ += "twice";
       } else {
-        clauses_.append(std::to_string(count)).append(" times");
+        line_.append(std::to_string(count)).append(" times");
       }
     }
-    ends_.push_back(clauses_.size());
   }
 
   std::vector<std::string> names_;
   std::vector<char> told_;
   std::vector<int> by_team_;
   std::array<int, kTeams + 1> first_{};
-  std::string clauses_, line_;
-  std::vector<std::size_t> ends_;
+  std::string line_;
+  int clauses_ = 0;
+  std::size_t last_comma_ = 0;  // where the last clause's ", " starts
 };
 
 void check_ids(std::span<const int> values, int high, const char* what) {
