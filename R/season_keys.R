@@ -58,6 +58,12 @@ season_index <- function(tables) {
 # them alike: numbers with numbers, otherwise values of one class (c() joins
 # the levels of factors).
 season_keys <- function(given) {
+  values <- lapply(given, `[[`, "values")
+  # Plain integers are all numbers, so they name their seasons alike.
+  if (all(vapply(values, plain_integers, NA))) {
+    counted <- counted_keys(values)
+    if (!is.null(counted)) return(counted)
+  }
   kind <- function(column) {
     if (is.numeric(column$values) && !is.object(column$values)) "numbers"
     else paste(class(column$values)[[1]], "values")
@@ -67,11 +73,6 @@ season_keys <- function(given) {
   if (length(differ) > 0) {
     fail("%s names its seasons with %s and %s with %s; name them alike",
          given[[differ[[1]]]]$what, kinds[[differ[[1]]]], given[[1]]$what, kinds[[1]])
-  }
-  values <- lapply(given, `[[`, "values")
-  if (all(vapply(values, plain_integers, NA))) {
-    counted <- counted_keys(values)
-    if (!is.null(counted)) return(counted)
   }
   sort(unique(do.call(c, unname(values))), method = "radix")
 }
