@@ -76,7 +76,7 @@ choice <- function(x, choices, what) {
 
 check_frame <- function(x, what, columns) {
   if (!is.data.frame(x)) fail("'%s' must be a data frame", what)
-  missing <- setdiff(columns, names(x))
+  missing <- columns[!columns %in% names(x)]
   if (length(missing) > 0) {
     fail("%s needs column '%s'", what, missing[[1]])
   }

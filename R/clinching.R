@@ -164,27 +164,27 @@ status_frame <- function(answer, layout, seasons) {
 scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
   season_games <- season_rows(open, seasons)
   counts <- lengths(season_games)[answer$scenario_sim]
-  scenario <- rep(seq_along(answer$scenario_sim), counts)
+  offsets <- c(0L, cumsum(counts))
   game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
-  outcome <- c("away win", "tie", "home win")[answer$scenario_result + 2L]
-  goal <- names(goal_columns)[answer$scenario_goal + 1L]
-  proves <- c("reach", "miss")[answer$scenario_proves]
   coin_toss <- answer$scenario_coin_toss == 1L
   needed <- if (is.null(needs)) rep(TRUE, length(game)) else unlist(needs, use.names = FALSE)
   lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,
                                   proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
-                                  offsets = c(0L, cumsum(counts)), away = open$away[game],
+                                  offsets = offsets, away = open$away[game],
                                   home = open$home[game], result = answer$scenario_result,
                                   needed = needed, names = team_namer(layout)(0:31))
-  lines[counts == 0L] <- NA_character_
+  rows <- scenario_rows_routine(offsets, answer$scenario_goal, answer$scenario_proves - 1L,
+                                coin_toss, lines, answer$scenario_result, names(goal_columns),
+                                c("reach", "miss"), c("away win", "tie", "home win"))
+  scenario <- rows$scenario
   frame_of(c(list(scenario = scenario),
             season_values(seasons, answer$scenario_sim[scenario]),
             list(team = layout$team[answer$scenario_team[scenario] + 1L],
-                 goal = goal[scenario], proves = proves[scenario],
-                 coin_toss = coin_toss[scenario], away = remaining$away[game],
-                 home = remaining$home[game], outcome = outcome),
+                 goal = rows$goal, proves = rows$proves, coin_toss = rows$coin_toss,
+                 away = remaining$away[game], home = remaining$home[game],
+                 outcome = rows$outcome),
             if (!is.null(needs)) list(needed = needed),
-            list(description = lines[scenario])))
+            list(description = rows$description)))
 }
 
 # The rows of `open` of every season, and every scenario's results over
@@ -198,5 +198,7 @@ scenario_games <- function(answer, open, seasons) {
 }
 
 season_rows <- function(open, seasons) {
+  # One season holds every game, the common case of an analysis.
+  if (n_seasons(seasons) == 1L) return(list(seq_along(open$sim)))
   split(seq_along(open$sim), factor(open$sim, levels = seq_len(n_seasons(seasons))))
 }

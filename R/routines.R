@@ -46,6 +46,17 @@ scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away,
                "describing the scenarios")
 }
 
+# The scenario table's goal, proves, coin_toss, outcome and description, and
+# the scenario of every row: rows offsets[k] + 1 to offsets[k + 1] are
+# scenario k's, result holds each row's outcome (-1 to 1) and the codes count
+# from 0 into the labels.
+scenario_rows_routine <- function(offsets, goal, proves, coin_toss, lines, result, goal_labels,
+                                  proof_labels, outcome_labels) {
+  routine_call(.Call(`_gridstat_scenario_rows_cpp`, offsets, goal, proves, coin_toss, lines,
+                     result, goal_labels, proof_labels, outcome_labels),
+               "describing the scenarios")
+}
+
 # The arguments are promises evaluated here, so a mistake the package found
 # in preparing them passes unchanged.
 routine_call <- function(call, task) {

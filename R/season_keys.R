@@ -7,7 +7,7 @@
 # table without the column holds one season.
 
 season_column <- function(frame, what) {
-  name <- intersect(c("sim", "season"), names(frame))
+  name <- c("sim", "season")[c("sim", "season") %in% names(frame)]
   if (length(name) > 1) fail("%s has both columns 'sim' and 'season'; keep one of them", what)
   if (length(name) == 0) return(NULL)
   values <- frame[[name]]
@@ -20,37 +20,50 @@ season_column <- function(frame, what) {
 
 # The seasons of a call, named by the tables that hold its games (`tables`,
 # named by what they are: games, or played and remaining), with the season
-# number of every row of each table in `ids`.
+# number of every row of each table in `ids`. A clinching analysis reads one
+# season in a few short tables, so the walk is kept to plain loops.
 season_index <- function(tables) {
-  for (what in names(tables)) check_frame(tables[[what]], what, character())
-  columns <- Map(season_column, tables, names(tables))
-  given <- Filter(Negate(is.null), columns)
+  columns <- list()
+  any_games <- FALSE
+  for (what in names(tables)) {
+    check_frame(tables[[what]], what, character())
+    columns[what] <- list(season_column(tables[[what]], what))
+    any_games <- any_games || nrow(tables[[what]]) > 0L
+  }
+  given <- columns[!vapply(columns, is.null, NA)]
   # Without season columns the call has one season, or none without games.
-  any_games <- any(vapply(tables, nrow, 0L) > 0L)
   index <- list(name = "sim", keys = if (any_games) 1L else integer(), what = NULL)
   if (length(given) > 0) {
     index$name <- given[[1]]$name
     index$what <- given[[1]]$what
     for (column in given[-1]) same_name(column, index)
-    index$keys <- sort(season_keys(given), method = "radix")
+    index$keys <- season_keys(given)
   }
   # Plain integers whose distinct values run 1..n are their own season
   # numbers; the columns need no further pass.
-  numbered <- length(given) > 0 && all(vapply(given, function(column) {
-    plain_integers(column$values)
-  }, NA)) && length(index$keys) > 0 && index$keys[[1]] == 1L &&
-    index$keys[[length(index$keys)]] == length(index$keys)
-  index$ids <- Map(function(table, column, what) {
-    if (numbered && !is.null(column)) return(column$values)
-    season_ids(column, index, what, nrow(table))
-  }, tables, columns, names(tables))
+  n <- length(index$keys)
+  numbered <- length(given) > 0 && n > 0
+  for (column in given) numbered <- numbered && plain_integers(column$values)
+  numbered <- numbered && index$keys[[1]] == 1L && index$keys[[n]] == n
+  index$ids <- list()
+  for (what in names(tables)) {
+    column <- columns[[what]]
+    index$ids[[what]] <- if (numbered && !is.null(column)) column$values
+                         else season_ids(column, index, what, nrow(tables[[what]]))
+  }
   index
 }
 
-# The distinct seasons of several tables, which must name them alike: numbers
-# with numbers, otherwise values of one class (c() joins the levels of
-# factors).
+# The distinct seasons of several tables in sorted order, which must name
+# them alike: numbers with numbers, otherwise values of one class (c() joins
+# the levels of factors).
 season_keys <- function(given) {
+  values <- lapply(given, `[[`, "values")
+  # Plain integers are all numbers, so they name their seasons alike.
+  if (all(vapply(values, plain_integers, NA))) {
+    counted <- counted_keys(values)
+    if (!is.null(counted)) return(counted)
+  }
   kind <- function(column) {
     if (is.numeric(column$values) && !is.object(column$values)) "numbers"
     else paste(class(column$values)[[1]], "values")
@@ -61,12 +74,7 @@ season_keys <- function(given) {
     fail("%s names its seasons with %s and %s with %s; name them alike",
          given[[differ[[1]]]]$what, kinds[[differ[[1]]]], given[[1]]$what, kinds[[1]])
   }
-  values <- lapply(given, `[[`, "values")
-  if (all(vapply(values, plain_integers, NA))) {
-    counted <- counted_keys(values)
-    if (!is.null(counted)) return(counted)
-  }
-  unique(do.call(c, unname(values)))
+  sort(unique(do.call(c, unname(values))), method = "radix")
 }
 
 # Seasons numbered by positive integers, the common case, are counted rather

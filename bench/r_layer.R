@@ -3,7 +3,8 @@
 # the ratio of the medians. Standings and draft order rank 10,000 seasons of
 # the example schedule with random scores, a simulated week plays one week of
 # 10,000 seasons, and the season keys come as 1..n, as years and as strings;
-# the clinching analysis takes the example season with its last week open.
+# the clinching analysis takes the example season with its last week open,
+# and the wording of its witness scenarios is timed beside its routine too.
 #
 #   Rscript bench/r_layer.R [n_sims] [rounds]
 #
@@ -58,6 +59,16 @@ clinching_list <- function(games, result) {
 clinching_args <- list(clinching_list(played, as.double(played$result)),
                        clinching_list(remaining, double(nrow(remaining))), 7L,
                        c(TRUE, TRUE, TRUE), TRUE, FALSE, FALSE, 0L)
+# The wording of the witness scenarios, which clinching() adds to the
+# analysis: every scenario holds a result for each game of the open week.
+answer <- do.call(.Call, c(list(routine("clinching_status")), clinching_args))
+scenario_games <- rep(seq_len(nrow(remaining)), length(answer$scenario_sim))
+lines_args <- list(answer$scenario_team, answer$scenario_goal, answer$scenario_proves - 1L,
+                   answer$scenario_coin_toss == 1L,
+                   nrow(remaining) * (0:length(answer$scenario_sim)),
+                   remaining$away[scenario_games], remaining$home[scenario_games],
+                   answer$scenario_result, rep(TRUE, length(scenario_games)),
+                   paste("team", 0:31))
 
 calls <- list(
   "standings routine" = function() .Call(routine("standings"), season_list, rep(1L, n_sims),
@@ -74,10 +85,14 @@ calls <- list(
   "clinching routine, 20 calls" = function() {
     for (i in 1:20) do.call(.Call, c(list(routine("clinching_status")), clinching_args))
   },
+  "scenario lines, 20 calls" = function() {
+    for (i in 1:20) do.call(.Call, c(list(routine("scenario_lines")), lines_args))
+  },
   "clinching(), 20 calls" = function() for (i in 1:20) clinching(played, remaining, league)
 )
 base <- c("standings()" = 1, "standings(), years" = 1, "standings(), strings" = 1,
-          "draft_order()" = 5, "simulate_week()" = 7, "clinching(), 20 calls" = 9)
+          "draft_order()" = 5, "simulate_week()" = 7, "scenario lines, 20 calls" = 9,
+          "clinching(), 20 calls" = 9)
 
 times <- matrix(NA_real_, rounds, length(calls), dimnames = list(NULL, names(calls)))
 for (round in 0:rounds) {

@@ -167,6 +167,15 @@ SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_t
   });
 }
 
+SEXP _gridstat_scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss,
+                                 SEXP lines, SEXP result, SEXP goal_labels, SEXP proof_labels,
+                                 SEXP outcome_labels) {
+  return call_frame([&] {
+    return gridstat::host::scenario_rows_cpp(offsets, goal, proves, coin_toss, lines, result,
+                                             goal_labels, proof_labels, outcome_labels);
+  });
+}
+
 SEXP _gridstat_simulate_chunk_cpp(SEXP setup, SEXP target, SEXP first, SEXP count) {
   return call_frame([&] {
     SEXP setup_list = as_list(setup);
@@ -212,6 +221,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 7},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
     {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 10},
+    {"_gridstat_scenario_rows_cpp", routine(&_gridstat_scenario_rows_cpp), 9},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
     {"_gridstat_simulation_table_cpp", routine(&_gridstat_simulation_table_cpp), 1},

@@ -25,6 +25,9 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
 // The one-line description of every witness scenario.
 SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
                         SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names);
+// The scenario table's columns of words, one row per scenario and game.
+SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,
+                       SEXP result, SEXP goal_labels, SEXP proof_labels, SEXP outcome_labels);
 
 // Simulated seasons: a table for the whole answer, a chunk of seasons played
 // into it (or packed when no table is given), packed seasons read into it,

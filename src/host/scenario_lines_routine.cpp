@@ -1,6 +1,9 @@
 #include "host/routines.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <utility>
@@ -24,8 +27,6 @@ constexpr std::array<std::array<const char*, 3>, 2> kGoalVerbs{{
 // -1 loss) and whether the line tells the game.
 struct ScenarioGames {
   std::span<const int> away, home, result, needed;
-
-  bool plays(std::size_t g, int team) const { return away[g] == team || home[g] == team; }
 };
 
 // Writes the lines of the scenarios one after another into buffers kept
@@ -40,93 +41,120 @@ class LineWriter {
   // so that a few clauses cover them. Only the needed games are told.
   const std::string& line(int team, int goal, int proves, bool coin_toss,
                           const ScenarioGames& games) {
-    const std::size_t n = games.away.size();
-    told_.assign(n, 0);
-    mine_.assign(n, 0);
-    clauses_.clear();
-    ends_.clear();
-    bool own = false;
-    for (std::size_t g = 0; g < n; ++g) {
-      mine_[g] = games.needed[g] != 0 && games.plays(g, team);
-      own = own || mine_[g];
-      told_[g] = mine_[g] || games.needed[g] == 0;
-    }
-    if (own) add_clause(team, "it", games);
-    for (;;) {
-      std::array<int, kTeams> untold{};
-      for (std::size_t g = 0; g < n; ++g) {
-        if (told_[g]) continue;
-        ++untold[games.away[g]];
-        ++untold[games.home[g]];
-      }
-      int pick = 0;
-      for (int t = 1; t < kTeams; ++t) pick = untold[t] > untold[pick] ? t : pick;
-      if (untold[pick] == 0) break;
-      for (std::size_t g = 0; g < n; ++g) mine_[g] = !told_[g] && games.plays(g, pick);
-      add_clause(pick, names_[pick], games);
-      for (std::size_t g = 0; g < n; ++g) told_[g] = told_[g] || mine_[g];
-    }
+    index_games(games);
     line_.assign(names_[team]).append(" ").append(kGoalVerbs[proves][goal]);
-    if (ends_.empty()) line_ += " however the games end";
-    // "a", "a and b", "a, b and c".
-    for (std::size_t k = 0; k < ends_.size(); ++k) {
-      line_ += k == 0 ? " if " : k + 1 == ends_.size() ? " and " : ", ";
-      const std::size_t start = k == 0 ? 0 : ends_[k - 1];
-      line_.append(clauses_, start, ends_[k] - start);
+    clauses_ = 0;
+    std::array<int, kTeams> untold{};
+    std::uint32_t waiting = 0;  // teams with games not yet told
+    for (std::size_t g = 0; g < games.away.size(); ++g) {
+      told_[g] = games.needed[g] == 0;
+      if (told_[g]) continue;
+      ++untold[games.away[g]];
+      ++untold[games.home[g]];
+      waiting |= (1u << games.away[g]) | (1u << games.home[g]);
     }
+    if (untold[team] > 0) tell(team, "it", games, untold, waiting);
+    while (waiting != 0) {
+      int pick = std::countr_zero(waiting);
+      for (std::uint32_t rest = waiting & (waiting - 1); rest != 0; rest &= rest - 1) {
+        const int t = std::countr_zero(rest);
+        pick = untold[t] > untold[pick] ? t : pick;
+      }
+      tell(pick, names_[pick], games, untold, waiting);
+    }
+    // "if a", "if a and b", "if a, b and c".
+    if (clauses_ == 0) line_ += " however the games end";
+    if (clauses_ > 1) line_.replace(last_comma_, 2, " and ");
     if (coin_toss) {
-      line_ += proves == 0 ? ", with a coin toss going its way"
-                           : ", with a coin toss going against it";
+      line_ +=
+          proves == 0 ? ", with a coin toss going its way" : ", with a coin toss going against it";
     }
     return line_;
   }
 
  private:
-  // The results of `team` in the games `mine_` marks, from its side: one
+  // The games of every team in their order, by a counting sort: team t's
+  // games are by_team_[first_[t]] up to by_team_[first_[t + 1]].
+  void index_games(const ScenarioGames& games) {
+    const std::size_t n = games.away.size();
+    told_.assign(n, 0);
+    by_team_.resize(2 * n);
+    first_.fill(0);
+    for (std::size_t g = 0; g < n; ++g) {
+      ++first_[games.away[g] + 1];
+      ++first_[games.home[g] + 1];
+    }
+    for (int t = 0; t < kTeams; ++t) first_[t + 1] += first_[t];
+    std::array<int, kTeams> next{};
+    std::copy_n(first_.begin(), kTeams, next.begin());
+    for (std::size_t g = 0; g < n; ++g) {
+      by_team_[next[games.away[g]]++] = static_cast<int>(g);
+      by_team_[next[games.home[g]]++] = static_cast<int>(g);
+    }
+  }
+
+  // The clause of `team`'s games not yet told, which are told from then on.
+  void tell(int team, const std::string& subject, const ScenarioGames& games,
+            std::array<int, kTeams>& untold, std::uint32_t& waiting) {
+    add_clause(team, subject, games);
+    for (int k = first_[team]; k < first_[team + 1]; ++k) {
+      const int g = by_team_[k];
+      if (told_[g]) continue;
+      told_[g] = 1;
+      for (const int side : {games.away[g], games.home[g]}) {
+        if (--untold[side] == 0) waiting &= ~(1u << side);
+      }
+    }
+  }
+
+  // The results of `team` in its games not yet told, from its side: one
   // game by its opponent; games all alike as "wins out" when they are all
   // its games, else counted ("loses twice"); mixed results as a record.
   void add_clause(int team, const std::string& subject, const ScenarioGames& games) {
     std::array<int, 3> by_outcome{};  // losses, ties, wins
     int count = 0;
-    int all_games = 0;
+    const int all_games = first_[team + 1] - first_[team];
     int opponent = 0;
     int won = 0;
-    for (std::size_t g = 0; g < games.away.size(); ++g) {
-      if (!games.plays(g, team)) continue;
-      ++all_games;
-      if (!mine_[g]) continue;
+    for (int k = first_[team]; k < first_[team + 1]; ++k) {
+      const int g = by_team_[k];
+      if (told_[g]) continue;
       const bool at_home = games.home[g] == team;
       won = at_home ? games.result[g] : -games.result[g];
       opponent = at_home ? games.away[g] : games.home[g];
       ++by_outcome[won + 1];
       ++count;
     }
-    clauses_ += subject;
+    last_comma_ = line_.size();
+    line_ += clauses_++ == 0 ? " if " : ", ";
+    line_ += subject;
     if (count == 1) {
       constexpr std::array<const char*, 3> verbs{" loses to ", " ties ", " beats "};
-      clauses_.append(verbs[won + 1]).append(names_[opponent]);
+      line_.append(verbs[won + 1]).append(names_[opponent]);
     } else if (by_outcome[won + 1] != count) {
-      clauses_.append(" goes ").append(std::to_string(by_outcome[2]));
-      clauses_.append("-").append(std::to_string(by_outcome[0]));
-      if (by_outcome[1] > 0) clauses_.append("-").append(std::to_string(by_outcome[1]));
+      line_.append(" goes ").append(std::to_string(by_outcome[2]));
+      line_.append("-").append(std::to_string(by_outcome[0]));
+      if (by_outcome[1] > 0) line_.append("-").append(std::to_string(by_outcome[1]));
     } else {
       constexpr std::array<const char*, 3> verbs{" loses ", " ties ", " wins "};
-      clauses_ += verbs[won + 1];
+      line_ += verbs[won + 1];
       if (all_games == count) {
-        clauses_ += "out";
+        line_ += "out";
       } else if (count == 2) {
-        clauses_ += "twice";
+        line_ += "twice";
       } else {
-        clauses_.append(std::to_string(count)).append(" times");
+        line_.append(std::to_string(count)).append(" times");
       }
     }
-    ends_.push_back(clauses_.size());
   }
 
   std::vector<std::string> names_;
-  std::vector<char> told_, mine_;
-  std::string clauses_, line_;
-  std::vector<std::size_t> ends_;
+  std::vector<char> told_;
+  std::vector<int> by_team_;
+  std::array<int, kTeams + 1> first_{};
+  std::string line_;
+  int clauses_ = 0;
+  std::size_t last_comma_ = 0;  // where the last clause's ", " starts
 };
 
 void check_ids(std::span<const int> values, int high, const char* what) {
@@ -137,8 +165,8 @@ void check_ids(std::span<const int> values, int high, const char* what) {
 
 }  // namespace
 
-SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
-                        SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names) {
+SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
+                        SEXP home, SEXP result, SEXP needed, SEXP names) {
   const auto teams = read_integers(team);
   const auto goals = read_integers(goal);
   const auto proof = read_integers(proves);
@@ -179,8 +207,9 @@ SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP 
     const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
                               all.result.subspan(first, count), all.needed.subspan(first, count)};
     const std::string& line = writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
-    SET_STRING_ELT(lines, static_cast<R_xlen_t>(s),
-                   cpp11::safe[Rf_mkCharLenCE](line.data(), static_cast<int>(line.size()), CE_UTF8));
+    SET_STRING_ELT(
+        lines, static_cast<R_xlen_t>(s),
+        cpp11::safe[Rf_mkCharLenCE](line.data(), static_cast<int>(line.size()), CE_UTF8));
   }
   return lines;
 }
