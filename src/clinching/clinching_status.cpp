@@ -8,6 +8,7 @@
 #include "clinching/scenario_search.h"
 #include "clinching/season.h"
 #include "clinching/team_status.h"
+#include "clinching/witness_hunt.h"
 #include "flow/max_flow.h"
 #include "season/engine_error.h"
 
@@ -71,6 +72,7 @@ class StatusRun {
 
  private:
   void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g);
+  void hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
   void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
   void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
   void group_check(TeamStatus& status, Goal g, bool reach);
@@ -146,13 +148,29 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) 
   }
 }
 
-// An answer that one of many seasons leaves undetermined is tried again,
-// with no cap on the partitions of its ties left unproved and more witness
-// runs, on checks drawn from what the call keeps for such answers: the few
-// that need far more than the others get it without every answer being
-// allowed as much.
+// The open answers of a goal left undetermined: a witness climbed to from
+// the completion leaning X's way, far cheaper than a second proof, is tried
+// first, paid from the same checks.
+void StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
+                     Answer& miss) {
+  const int runs = ProofBudgets::kHuntRuns;
+  for (const bool direction : {true, false}) {
+    Answer& answer = direction ? reach : miss;
+    if (answer.kind != Answer::kOpen) continue;
+    answer = hunt_witness(status, runner, g, direction, runs);
+    open_answers_pool_ -= runs * ProofBudgets::kChecksPerHuntRun;
+  }
+}
+
+// An answer that one of many seasons leaves undetermined is hunted for a
+// witness, then tried again, with no cap on the partitions of its ties left
+// unproved and more witness runs, on checks drawn from what the call keeps
+// for such answers: the few that need far more than the others get it
+// without every answer being allowed as much.
 void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
                            Answer& miss) {
+  if (status_code(reach, miss, true) != kUndetermined) return;
+  hunt(status, runner, g, reach, miss);
   if (status_code(reach, miss, true) != kUndetermined) return;
   int lent = std::min(open_answers_pool_, ProofBudgets::kMostPerOpenAnswer);
   const int granted = lent;

@@ -36,6 +36,11 @@ struct ProofBudgets {
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
   static constexpr int kMostPerOpenAnswer = 20000;
+  // Completions ranked by the witness hunt of an answer left open, and the
+  // checks each costs the open answers' pool (a ranking takes about as long
+  // as four flows).
+  static constexpr int kHuntRuns = 96;
+  static constexpr int kChecksPerHuntRun = 4;
   // The second try at an open answer of a team with `games_left` games
   // left: no cap on the partitions left unproved, more witness runs, its
   // checks all drawn from `pool`.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "clinching/witness_hunt.h"
 #include "support/fixture_seasons.h"
 #include "support/status_fixture.h"
 
@@ -89,6 +90,47 @@ TEST_P(PartitionWitness, WithoutRunsLeftTheAnswerStaysOpen) {
   const auto f = asking(q, 0);
   EXPECT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
 }
+
+// Answers that the flows and witness runs of the analysis leave open when
+// its tie-group proof has no budget at all: the hunt climbs from the
+// completion leaning the team's way to one that shows the answer.
+class HuntWitness : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntWitness, ClimbsToTheAnswerTheProofsLeaveOpen) {
+  const Question& q = GetParam();
+  ProofBudgets none = ProofBudgets::single_season();
+  none.scenarios = none.checks = none.retries = none.cases = none.branches = 0;
+  const auto f = testing::status_of(fixture_state(q), q.team, none, true);
+  ASSERT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
+  const Answer a = hunt_witness(f->status, f->runner, q.goal, q.reach, ProofBudgets::kHuntRuns);
+  ASSERT_EQ(a.kind, Answer::kWitness);
+  ASSERT_TRUE(a.scenario.has_value());
+  EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
+  EXPECT_EQ(hunt_witness(f->status, f->runner, q.goal, q.reach, 0).kind, Answer::kOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FixtureStates, HuntWitness,
+    ::testing::Values(Question{"season_a", 6, 12, 8, Goal::kFirstSeed, true},
+                      Question{"season_b", 7, 13, 20, Goal::kFirstSeed, true},
+                      Question{"season_a", 6, 15, 26, Goal::kDivisionTitle, true},
+                      Question{"season_a", 6, 16, 23, Goal::kPlayoffBerth, true}));
+
+// Answers the analysis proves impossible: the hunt, whose witnesses are all
+// ranked, finds none.
+class HuntOfImpossible : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntOfImpossible, FindsNoWitness) {
+  const Question& q = GetParam();
+  const auto f = asking(q, 128);
+  EXPECT_EQ(hunt_witness(f->status, f->runner, q.goal, q.reach, ProofBudgets::kHuntRuns).kind,
+            Answer::kOpen);
+  EXPECT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kImpossible);
+}
+
+INSTANTIATE_TEST_SUITE_P(FixtureStates, HuntOfImpossible,
+                         ::testing::Values(Question{"season_b", 7, 15, 25, Goal::kFirstSeed, true},
+                                           Question{"season_a", 6, 13, 4, Goal::kFirstSeed, true}));
 
 INSTANTIATE_TEST_SUITE_P(
     FixtureStates, PartitionWitness,
