@@ -82,17 +82,17 @@ calls <- list(
   "draft_order()" = function() draft_order(games, league, ranks),
   "elo week routine" = function() do.call(.Call, c(list(routine("elo_week")), week_args)),
   "simulate_week()" = function() simulate_week(week, ratings),
-  "clinching routine, 20 calls" = function() {
-    for (i in 1:20) do.call(.Call, c(list(routine("clinching_status")), clinching_args))
+  "clinching routine, 100 calls" = function() {
+    for (i in 1:100) do.call(.Call, c(list(routine("clinching_status")), clinching_args))
   },
-  "scenario lines, 20 calls" = function() {
-    for (i in 1:20) do.call(.Call, c(list(routine("scenario_lines")), lines_args))
+  "scenario lines, 100 calls" = function() {
+    for (i in 1:100) do.call(.Call, c(list(routine("scenario_lines")), lines_args))
   },
-  "clinching(), 20 calls" = function() for (i in 1:20) clinching(played, remaining, league)
+  "clinching(), 100 calls" = function() for (i in 1:100) clinching(played, remaining, league)
 )
 base <- c("standings()" = 1, "standings(), years" = 1, "standings(), strings" = 1,
-          "draft_order()" = 5, "simulate_week()" = 7, "scenario lines, 20 calls" = 9,
-          "clinching(), 20 calls" = 9)
+          "draft_order()" = 5, "simulate_week()" = 7, "scenario lines, 100 calls" = 9,
+          "clinching(), 100 calls" = 9)
 
 times <- matrix(NA_real_, rounds, length(calls), dimnames = list(NULL, names(calls)))
 for (round in 0:rounds) {
