@@ -51,20 +51,24 @@ inline League fixture_league() {
   return league;
 }
 
+// A game of a fixture row whose columns from `week` on are week, type,
+// away, home, away_score, home_score, result.
+inline FixtureGame fixture_game(const std::vector<std::string>& row, std::size_t week) {
+  FixtureGame g;
+  g.week = std::stoi(row[week]);
+  g.game.type = std::stoi(row[week + 1]);
+  g.game.away = std::stoi(row[week + 2]);
+  g.game.home = std::stoi(row[week + 3]);
+  g.game.away_score = std::stod(row[week + 4]);
+  g.game.home_score = std::stod(row[week + 5]);
+  g.game.result = std::stod(row[week + 6]);
+  return g;
+}
+
 // Every game of season_a or season_b in the order played, with scores.
 inline std::vector<FixtureGame> fixture_season(const std::string& name) {
   std::vector<FixtureGame> games;
-  for (const auto& row : csv_rows(name + ".csv")) {
-    FixtureGame g;
-    g.week = std::stoi(row[1]);
-    g.game.type = std::stoi(row[2]);
-    g.game.away = std::stoi(row[3]);
-    g.game.home = std::stoi(row[4]);
-    g.game.away_score = std::stod(row[5]);
-    g.game.home_score = std::stod(row[6]);
-    g.game.result = std::stod(row[7]);
-    games.push_back(g);
-  }
+  for (const auto& row : csv_rows(name + ".csv")) games.push_back(fixture_game(row, 1));
   return games;
 }
 
@@ -80,15 +84,7 @@ inline MoreSeason more_season(int season) {
   for (const auto& row : csv_rows("more_seasons.csv")) {
     if (std::stoi(row[0]) != season) continue;
     out.seeds = std::stoi(row[1]);
-    FixtureGame g;
-    g.week = std::stoi(row[2]);
-    g.game.type = std::stoi(row[3]);
-    g.game.away = std::stoi(row[4]);
-    g.game.home = std::stoi(row[5]);
-    g.game.away_score = std::stod(row[6]);
-    g.game.home_score = std::stod(row[7]);
-    g.game.result = std::stod(row[8]);
-    out.games.push_back(g);
+    out.games.push_back(fixture_game(row, 2));
   }
   return out;
 }
