@@ -72,7 +72,8 @@ class StatusRun {
 
  private:
   void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g);
-  void hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
+  int hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
+           int runs);
   void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
   void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
   void group_check(TeamStatus& status, Goal g, bool reach);
@@ -122,6 +123,9 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) 
   Answer reach = status.answer(g, true);
   Answer miss = status.answer(g, false);
   const bool has_open = !season_.remaining.empty();
+  if (has_open && status_code(reach, miss, true) == kUndetermined) {
+    hunt(status, runner, g, reach, miss, ProofBudgets::kQuickHuntRuns);
+  }
   if (has_open && open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
     second_try(status, runner, g, reach, miss);
   }
@@ -148,18 +152,18 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) 
   }
 }
 
-// The open answers of a goal left undetermined: a witness climbed to from
-// the completion leaning X's way, far cheaper than a second proof, is tried
-// first, paid from the same checks.
-void StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
-                     Answer& miss) {
-  const int runs = ProofBudgets::kHuntRuns;
+// The open answers of a goal left undetermined hunted for a witness, at
+// most `runs` rankings each; the number of answers hunted.
+int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
+                    int runs) {
+  int hunted = 0;
   for (const bool direction : {true, false}) {
     Answer& answer = direction ? reach : miss;
     if (answer.kind != Answer::kOpen) continue;
     answer = hunt_witness(status, runner, g, direction, runs);
-    open_answers_pool_ -= runs * ProofBudgets::kChecksPerHuntRun;
+    ++hunted;
   }
+  return hunted;
 }
 
 // An answer that one of many seasons leaves undetermined is hunted for a
@@ -170,7 +174,11 @@ void StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer&
 void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
                            Answer& miss) {
   if (status_code(reach, miss, true) != kUndetermined) return;
-  hunt(status, runner, g, reach, miss);
+  // A longer hunt than the first, far cheaper than a second proof, paid
+  // from the same checks.
+  const int runs = ProofBudgets::kHuntRuns;
+  open_answers_pool_ -=
+      hunt(status, runner, g, reach, miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
   if (status_code(reach, miss, true) != kUndetermined) return;
   int lent = std::min(open_answers_pool_, ProofBudgets::kMostPerOpenAnswer);
   const int granted = lent;

@@ -36,7 +36,11 @@ struct ProofBudgets {
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
   static constexpr int kMostPerOpenAnswer = 20000;
-  // Completions ranked by the witness hunt of an answer left open, and the
+  // Completions ranked by the first witness hunt of every answer left open,
+  // paid by no pool: the rivals ranked ahead of X dethroned in a few runs
+  // settle most of the answers any hunt settles.
+  static constexpr int kQuickHuntRuns = 16;
+  // Completions ranked by the second witness hunt of an answer left open, and the
   // checks each costs the open answers' pool (a ranking takes about as long
   // as four flows).
   static constexpr int kHuntRuns = 96;

@@ -1,10 +1,13 @@
 #include "clinching/witness_hunt.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
+#include "clinching/wild_card_sets.h"
 #include "season/season_data.h"
 #include "season/team_mask.h"
 
@@ -12,6 +15,9 @@ namespace gridstat {
 namespace {
 
 constexpr int kStarts = 2;
+// Rivals dethroned in turn along one line of the search: lines longer than
+// this found no more witnesses on many seasons.
+constexpr int kDethroneDepth = 3;
 constexpr int kFar = std::numeric_limits<int>::max();
 
 class WitnessHunt {
@@ -32,17 +38,23 @@ class WitnessHunt {
     std::size_t game;
     signed char value;
   };
-  void climb(Completion c);
+  void climb(Completion& c);
+  void dethrone(const Completion& c, int from, unsigned ahead, int depth);
+  void follow(const Completion& c, int from, int depth);
+  bool lift(Completion& c, int mate, int rival) const;
   bool improves(Completion& c, std::initializer_list<Change> changes);
   signed char result_of(const Completion& c, std::size_t i, int t) const;
   signed char entry_for(std::size_t i, int t, signed char half_wins) const;
-  bool flow_start() const { return reach_ && goal_ != Goal::kPlayoffBerth; }
+  bool flow_start() const { return reach_; }
+  std::optional<unsigned> held_rivals(int rotation) const;
   Completion start(int rotation) const;
   Completion leaning() const;
   int distance(const Completion& completion);
   int rank(const RankResult& division, const RankResult& conference) const;
   int threshold() const;
   int excess(const Completion& completion, const RankResult& ranking) const;
+  unsigned wrong_side(const RankResult& ranking) const;
+  TeamArray<int> final_half_wins(const Completion& completion) const;
 
   TeamStatus& status_;
   const clinching::Season& season_;
@@ -54,15 +66,22 @@ class WitnessHunt {
   Answer witness_;
   int runs_ = 0;
   int best_ = 0;
+  unsigned wrong_side_ = 0;  // the mates the completion ranked last leaves on X's wrong side
 };
 
 // The runs shared among the starts: several when the flow chooses the
-// start, from a different first rival each time.
+// start, from a different first rival each time. To reach, the rivals
+// ranked ahead of X are dethroned first, a few runs that settle many
+// answers, and the climb goes on with what they leave.
 Answer WitnessHunt::run(int runs) {
   const int starts = flow_start() ? kStarts : 1;
   for (int rotation = 0; rotation < starts; ++rotation) {
     runs_ = runs / starts;
-    climb(start(rotation));
+    Completion c = start(rotation);
+    if (runs_-- <= 0) continue;
+    best_ = distance(c);
+    if (reach_) dethrone(c, best_, wrong_side_, kDethroneDepth);
+    climb(c);
     if (witness_.kind == Answer::kWitness) return witness_;
   }
   return {};
@@ -71,10 +90,8 @@ Answer WitnessHunt::run(int runs) {
 // Passes over the moves while some move brings X nearer: every other
 // result of one game, then for each conference team two of its games with
 // their results swapped (its record kept, its opponents and the steps of
-// its ties changed).
-void WitnessHunt::climb(Completion c) {
-  if (runs_-- <= 0) return;
-  best_ = distance(c);
+// its ties changed). The completion comes ranked, its distance in best_.
+void WitnessHunt::climb(Completion& c) {
   if (witness_.kind == Answer::kWitness) return;
   std::vector<std::size_t> games;
   TeamArray<std::vector<std::size_t>> games_of{};
@@ -111,6 +128,66 @@ void WitnessHunt::climb(Completion c) {
   }
 }
 
+// A rival ranked ahead of X at X's record or below may lose its division
+// to a mate raised to its record, and then no longer stand in X's way (the
+// first seed goes to a division winner, a wild card is freed or the tie
+// that remains breaks another way). Each such mate is raised in turn; a
+// completion that keeps X as near the answer is followed further, up to
+// `depth` rivals dethroned.
+void WitnessHunt::dethrone(const Completion& c, int from, unsigned ahead, int depth) {
+  const TeamArray<int> half_wins = final_half_wins(c);
+  const League& league = *season_.league;
+  for_each_team(ahead, [&](int rival) {
+    if (half_wins[rival] > half_wins[team_]) return;
+    const unsigned mates = conference_ & ~team_bit(team_) & ~team_bit(rival);
+    for_each_team(mates, [&](int mate) {
+      if (league.team_division[mate] != league.team_division[rival]) return;
+      Completion lifted = c;
+      if (lift(lifted, mate, rival)) follow(lifted, from, depth);
+    });
+  });
+}
+
+void WitnessHunt::follow(const Completion& c, int from, int depth) {
+  if (witness_.kind == Answer::kWitness || runs_-- <= 0) return;
+  const int d = distance(c);
+  if (witness_.kind == Answer::kWitness) return;
+  if (d <= from && depth > 1) dethrone(c, d, wrong_side_, depth - 1);
+}
+
+// Turns the mate's losses and ties into wins, its game against the rival
+// first (that one also takes from the rival), until it is level with the
+// rival, never above X; X's own games stay. False when nothing changed.
+bool WitnessHunt::lift(Completion& c, int mate, int rival) const {
+  TeamArray<int> half_wins = final_half_wins(c);
+  const auto opponent = [&](std::size_t i) {
+    const Game& g = season_.remaining[i];
+    return g.home == mate ? g.away : g.home;
+  };
+  std::vector<std::size_t> order;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const Game& g = season_.remaining[i];
+    if (g.home == team_ || g.away == team_ || (g.home != mate && g.away != mate)) continue;
+    order.push_back(i);
+    if (opponent(i) == rival) std::swap(order.front(), order.back());
+  }
+  bool changed = false;
+  for (std::size_t i : order) {
+    const int gap = half_wins[rival] - half_wins[mate];
+    if (gap <= 0) break;
+    const int other = opponent(i);
+    const int now = result_of(c, i, mate);
+    const int step = std::min(
+        {2 - now, other == rival ? (gap + 1) / 2 : gap, half_wins[team_] - half_wins[mate]});
+    if (step <= 0) continue;
+    c[i] = entry_for(i, mate, static_cast<signed char>(now + step));
+    half_wins[mate] += step;
+    half_wins[other] -= step;
+    changed = true;
+  }
+  return changed;
+}
+
 // Plays the completion with the changes; keeps them when they bring X
 // nearer the answer (or give it), else takes them back.
 bool WitnessHunt::improves(Completion& c, std::initializer_list<Change> changes) {
@@ -141,26 +218,44 @@ signed char WitnessHunt::entry_for(std::size_t i, int t, signed char half_wins) 
   return season_.remaining[i].home == t ? half_wins : static_cast<signed char>(2 - half_wins);
 }
 
-// To reach the division title or the first seed, as many rivals strictly
-// below X as the flow allows when it takes them greedily from a rotating
-// first one, and the others not above X (the answer's own tests showed the
-// flow allows that): only the ties are left to turn. Otherwise the
-// completion leaning X's way.
+// To reach, the rivals to hold at or below X: as many of them strictly
+// below as the flow allows when it takes them greedily from a rotating first
+// one, and the others not above X (the answer's own tests showed the flow
+// allows that): only the ties are left to turn. Otherwise, or when the flow
+// allows no such set, the completion leaning X's way.
 Completion WitnessHunt::start(int rotation) const {
-  const unsigned rivals = status_.rivals().of_goal(goal_);
-  if (flow_start()) {
+  const std::optional<unsigned> held = flow_start() ? held_rivals(rotation) : std::nullopt;
+  if (held) {
     const clinching::Check& check = status_.check(true);
     std::vector<int> order;
-    for_each_team(rivals, [&](int t) { order.push_back(t); });
+    for_each_team(*held, [&](int t) { order.push_back(t); });
     unsigned strict = 0;
     for (std::size_t j = 0; j < order.size(); ++j) {
       const unsigned b = team_bit(order[(rotation + j) % order.size()]);
-      if (check.cap(rivals, strict | b, status_.flow(), nullptr)) strict |= b;
+      if (check.cap(*held, strict | b, status_.flow(), nullptr)) strict |= b;
     }
     Completion w;
-    if (check.cap(rivals, strict, status_.flow(), &w)) return filled(std::move(w), 2);
+    if (check.cap(*held, strict, status_.flow(), &w)) return filled(std::move(w), 2);
   }
   return leaning();
+}
+
+// The goal's rivals; for a berth X's division mates (X taking the division)
+// on the first start when the flow allows, else the first set of the wild
+// cards' that it allows.
+std::optional<unsigned> WitnessHunt::held_rivals(int rotation) const {
+  const clinching::Rivals& rivals = status_.rivals();
+  if (goal_ != Goal::kPlayoffBerth) return rivals.of_goal(goal_);
+  const clinching::Check& check = status_.check(true);
+  if (rotation == 0 && check.cap(rivals.division, 0, status_.flow(), nullptr)) {
+    return rivals.division;
+  }
+  std::optional<unsigned> held;
+  clinching::wild_card_sets(check, rivals, 0, [&](unsigned keep) {
+    if (check.cap(keep, 0, status_.flow(), nullptr)) held = keep;
+    return held.has_value();
+  });
+  return held;
 }
 
 // X's games its way; a game of one of X's conference mates against any
@@ -199,6 +294,7 @@ int WitnessHunt::distance(const Completion& completion) {
                                             : threshold() + 1 - rank(division, conference);
                   const RankResult& ranking = goal_ == Goal::kDivisionTitle ? division : conference;
                   best = 1000 * places + excess(completion, ranking);
+                  wrong_side_ = wrong_side(ranking);
                 }
                 return false;
               });
@@ -215,22 +311,35 @@ int WitnessHunt::threshold() const { return goal_ == Goal::kPlayoffBerth ? seaso
 // Over the conference mates ranked ahead of X (to reach) or behind it (to
 // miss), what separates them from X in half-wins, counting a level one.
 int WitnessHunt::excess(const Completion& completion, const RankResult& ranking) const {
+  const TeamArray<int> half_wins = final_half_wins(completion);
+  int total = 0;
+  for_each_team(wrong_side(ranking), [&](int t) {
+    const int gap = reach_ ? half_wins[t] - half_wins[team_] : half_wins[team_] - half_wins[t];
+    total += gap + 1 > 0 ? gap + 1 : 0;
+  });
+  return total;
+}
+
+// The conference mates ranked ahead of X (to reach) or behind it (to miss).
+unsigned WitnessHunt::wrong_side(const RankResult& ranking) const {
+  const auto place = [&](int t) {
+    return ranking.rank[t] == kMissing ? kTeamsPerConference + 1 : ranking.rank[t];
+  };
+  unsigned side = 0;
+  for_each_team(conference_ & ~team_bit(team_), [&](int t) {
+    if (reach_ ? place(t) < place(team_) : place(t) > place(team_)) side |= team_bit(t);
+  });
+  return side;
+}
+
+TeamArray<int> WitnessHunt::final_half_wins(const Completion& completion) const {
   TeamArray<int> half_wins = season_.data.half_wins;
   for (std::size_t i = 0; i < completion.size(); ++i) {
     const Game& g = season_.remaining[i];
     half_wins[g.home] += completion[i];
     half_wins[g.away] += 2 - completion[i];
   }
-  const int own = ranking.rank[team_] == kMissing ? kTeamsPerConference + 1 : ranking.rank[team_];
-  int total = 0;
-  for_each_team(conference_ & ~team_bit(team_), [&](int t) {
-    const int r = ranking.rank[t] == kMissing ? kTeamsPerConference + 1 : ranking.rank[t];
-    if (reach_ ? r < own : r > own) {
-      const int gap = reach_ ? half_wins[t] - half_wins[team_] : half_wins[team_] - half_wins[t];
-      total += gap + 1 > 0 ? gap + 1 : 0;
-    }
-  });
-  return total;
+  return half_wins;
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 
 namespace gridstat {
 
-// Looks for a witness of an answer the proofs left open by climbing from
-// the completion that leans every game X's way (X wins out to reach the
-// goal, loses out to miss it; its rivals lose to, or beat, every other
-// team), changing one game between teams of X's conference at a time and
-// keeping a change when the ranking brings X nearer the answer. Every
-// completion is ranked by the runner, so a witness found is one by
+// Looks for a witness of an answer the proofs left open. To reach, it starts
+// from the flow's completion that holds the rivals at or below X (as many
+// strictly below as it allows) and first dethrones the rivals ranked ahead
+// of X at X's record: a mate of the rival's division is raised to the
+// rival's record. Then, and to miss from the completion leaning every game
+// X's way, it climbs, changing one game between teams of X's conference at
+// a time and keeping a change when the ranking brings X nearer the answer.
+// Every completion is ranked by the runner, so a witness found is one by
 // construction. At most `runs` completions are ranked.
 Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs);
 

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const Question& q) {
 std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
   std::vector<Game> played;
   std::vector<Game> open;
-  for (const auto& g : testing::fixture_season(q.name)) {
+  for (const auto& g : testing::example_season(q.name).games) {
     if (g.game.type == kRegularSeason) (g.week <= q.week ? played : open).push_back(g.game);
   }
   return testing::owned_season(std::move(played), std::move(open), q.seeds,
@@ -96,17 +96,22 @@ TEST_P(PartitionWitness, WithoutRunsLeftTheAnswerStaysOpen) {
 // completion leaning the team's way to one that shows the answer.
 class HuntWitness : public ::testing::TestWithParam<Question> {};
 
-TEST_P(HuntWitness, ClimbsToTheAnswerTheProofsLeaveOpen) {
-  const Question& q = GetParam();
+// The question's team once the analysis without any budget left the answer
+// open, and the hunt of `runs` rankings, whose witness must replay.
+void expect_hunt_finds(const Question& q, int runs) {
   ProofBudgets none = ProofBudgets::single_season();
   none.scenarios = none.checks = none.retries = none.cases = none.branches = 0;
   const auto f = testing::status_of(fixture_state(q), q.team, none, true);
   ASSERT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
-  const Answer a = hunt_witness(f->status, f->runner, q.goal, q.reach, ProofBudgets::kHuntRuns);
+  const Answer a = hunt_witness(f->status, f->runner, q.goal, q.reach, runs);
   ASSERT_EQ(a.kind, Answer::kWitness);
   ASSERT_TRUE(a.scenario.has_value());
   EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
   EXPECT_EQ(hunt_witness(f->status, f->runner, q.goal, q.reach, 0).kind, Answer::kOpen);
+}
+
+TEST_P(HuntWitness, ClimbsToTheAnswerTheProofsLeaveOpen) {
+  expect_hunt_finds(GetParam(), ProofBudgets::kHuntRuns);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,6 +120,28 @@ INSTANTIATE_TEST_SUITE_P(
                       Question{"season_b", 7, 13, 20, Goal::kFirstSeed, true},
                       Question{"season_a", 6, 15, 26, Goal::kDivisionTitle, true},
                       Question{"season_a", 6, 16, 23, Goal::kPlayoffBerth, true}));
+
+// Answers whose witness the hunt reaches in a handful of rankings, where
+// climbing a game at a time from the same start does not reach it at all:
+// a rival ranked ahead of the team at its record loses its division to a
+// mate raised to that record (division title, first seed), or the start
+// holds the rivals of a berth as the flow allows (X's division or a set of
+// the wild cards').
+class HuntInFewRuns : public ::testing::TestWithParam<Question> {};
+
+constexpr int kFewRuns = 4;  // two starts, each ranked and one move tried
+
+TEST_P(HuntInFewRuns, FindsTheWitnessTheClimbMisses) { expect_hunt_finds(GetParam(), kFewRuns); }
+
+INSTANTIATE_TEST_SUITE_P(
+    FixtureStates, HuntInFewRuns,
+    ::testing::Values(Question{"season_a", 6, 10, 14, Goal::kDivisionTitle, true},
+                      Question{"season_b", 7, 12, 27, Goal::kFirstSeed, true},
+                      Question{"season 6", 6, 11, 23, Goal::kFirstSeed, true},
+                      Question{"season 9", 7, 12, 23, Goal::kFirstSeed, true},
+                      Question{"season_a", 6, 15, 19, Goal::kPlayoffBerth, true},
+                      Question{"season_b", 7, 13, 14, Goal::kPlayoffBerth, true},
+                      Question{"season 2", 6, 12, 19, Goal::kPlayoffBerth, true}));
 
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.
