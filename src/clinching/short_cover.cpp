@@ -13,7 +13,7 @@ namespace {
 
 // The exact choice is given up past this many primes, this many distinct
 // rows or pieces of the union, and stops after this many row visits.
-constexpr std::size_t kMaxPrimes = 4000;
+constexpr std::size_t kMaxPrimes = 12000;
 constexpr std::size_t kMaxRows = 20000;
 constexpr std::size_t kMaxPieces = 400000;
 constexpr long kMaxSteps = 20'000'000;
@@ -27,12 +27,10 @@ long long cost(const Planes& p, const GameSpace& space) { return kTermCost + spa
 // of `off` cuts the cubes it meets into those that leave out its results in
 // one game, and cubes within others are dropped. With `off` and the union
 // together the whole week, those are the primes of the union when `hull`
-// holds it. Nothing when they grow past kMaxPrimes.
-std::optional<std::vector<Planes>> primes_outside(const Planes& hull, std::vector<Planes> off,
+// holds it. Nothing when they grow past kMaxPrimes. Cut in the tree's order,
+// neighbouring leaves cut the same cubes and fewer pieces pile up.
+std::optional<std::vector<Planes>> primes_outside(const Planes& hull, std::span<const Planes> off,
                                                   const GameSpace& space) {
-  std::stable_sort(off.begin(), off.end(), [&](const Planes& a, const Planes& b) {
-    return space.conditions(a) < space.conditions(b);
-  });
   std::vector<Planes> primes{hull};
   for (const Planes& cut : off) {
     std::vector<Planes> kept;

@@ -23,6 +23,12 @@ test_that("scenarios come as typed rows with their work and league-style lines",
   work <- attr(needs, "work")
   expect_equal(nrow(work), 3)
   expect_true(all(work$complete))
+  # The answer's terms are proved the fewest: no more than the first cover's.
+  expect_true(all(work$fewest))
+  terms <- vapply(split(paste(needs$kind, needs$term), factor(needs$team, work$team)),
+                  function(keys) length(unique(keys)), 0L)
+  expect_true(all(terms <= work$first_terms & (terms > 0) == (work$first_terms > 0)))
+  expect_true(all(work$cover_seconds <= work$seconds))
   lines <- format(needs)
   expect_length(lines, nrow(unique(needs[c("team", "goal", "kind")])))
   expect_match(lines[[1]], "^0 clinches the division with: 0 win \\+ 16 loss$")
