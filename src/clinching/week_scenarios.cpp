@@ -234,6 +234,7 @@ WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
         Completion decided = nothing_decided;
         walk.walk(decided, true, true);
         tree.complete = walk.complete;
+        tree.fewest = walk.complete;
         if (tree.complete) add_terms(walk, tree, out);
       }
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;

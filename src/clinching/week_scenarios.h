@@ -25,7 +25,8 @@ struct ScenarioTerm {
 // clinching queries it asked that no earlier tree had, and its time, the
 // cover's included. An incomplete tree reached the query limit and has no
 // terms. The cover first widens the tree's leaves to `first_terms` terms;
-// `fewest` tells no cover of any kind has fewer terms, or conditions.
+// `fewest` tells no cover of any kind has fewer terms, or conditions (an
+// incomplete tree has none).
 struct ScenarioTree {
   int team = 0;
   Goal goal = Goal::kDivisionTitle;
