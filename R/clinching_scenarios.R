@@ -86,7 +86,7 @@ scenario_rows <- function(answer, week, layout, goal_names, final) {
   home <- week$home[terms$game]
   rows <- data.frame(team = layout$team[terms$team + 1L], goal = goal_names[terms$goal + 1L],
                      kind = kinds[terms$kind], term = terms$term,
-                     game = paste0(away, "-", home),
+                     game = sprintf("%s-%s", away, home),
                      condition = condition_text(terms, week, layout))
   # The team's own game first, then the games of the teams closest to it.
   rows <- rows[order(terms$team, terms$goal, terms$kind, terms$term,

@@ -88,6 +88,17 @@ test_that("two weeks before the end the terms hold whatever the last week brings
   expect_terms_settle(s, "playoffs", "playoffs_status")
 })
 
+# In season_b's final week team 29 has settled every goal.
+test_that("teams that have settled every goal give no rows, only their work", {
+  s <- final_week_needs()
+  needs <- clinching_scenarios(s$played, s$week, s$league, seeds = 7, teams = 29)
+  expect_s3_class(needs, "gridstat_scenarios")
+  expect_named(needs, c("team", "goal", "kind", "term", "game", "condition"))
+  expect_equal(nrow(needs), 0)
+  expect_true(all(attr(needs, "work")$status %in% c("clinched", "eliminated")))
+  expect_length(format(needs), 0)
+})
+
 test_that("mistakes are named", {
   s <- final_week_needs()
   two <- rbind(transform(s$played, sim = 1), transform(s$played, sim = 2))
