@@ -3,8 +3,9 @@
 # bench/clinching_scenarios.R two`, the week before it as well. Per state:
 # seconds, clinching queries, unfinished team-goal answers and the slowest
 # team and goal; then the terms of the answers against those of the first
-# cover (the settled outcomes widened one by one) in the same run, the
-# answers proved to have the fewest terms and the seconds of the cover.
+# cover (the settled outcomes widened one by one) in the same run, their
+# conditions, the answers proved to have the fewest terms and conditions
+# and the seconds of the cover.
 # Run from the package root after `sh tools/install`.
 lib <- file.path("build", "rlib")
 if (dir.exists(lib)) .libPaths(c(normalizePath(lib), .libPaths()))
@@ -33,11 +34,12 @@ state <- function(name, weeks_back) {
   terms <- nrow(unique(needs[c("team", "goal", "kind", "term")]))
   answered <- work$complete & work$first_terms > 0
   cat(sprintf(paste0("%-10s %-11s %8.2f s %7d queries %2d unfinished  slowest %s %s (%.2f s)",
-                    " %5d terms (first cover %5d), fewest %3d of %3d, cover %.2f s\n"),
+                    " %5d terms (first cover %5d) %6d conditions, fewest %3d of %3d,",
+                    " cover %.2f s\n"),
               name, if (weeks_back == 0) "final week" else "week before", time,
               attr(needs, "queries"), sum(!work$complete), slowest$team, slowest$goal,
-              slowest$seconds, terms, sum(work$first_terms), sum(work$fewest[answered]),
-              sum(answered), sum(work$cover_seconds)))
+              slowest$seconds, terms, sum(work$first_terms), nrow(needs),
+              sum(work$fewest[answered]), sum(answered), sum(work$cover_seconds)))
   c(time, sum(!work$complete), terms, sum(work$first_terms), sum(work$cover_seconds))
 }
 

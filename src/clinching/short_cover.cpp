@@ -11,9 +11,11 @@
 namespace gridstat::clinching {
 namespace {
 
-// The exact choice is given up past this many primes, this many distinct
-// rows or pieces of the union, and stops after this many row visits.
+// The exact choice is given up past this many primes or tests of one cube
+// within another while cutting them, this many distinct rows or pieces of
+// the union, and stops after this many row visits.
 constexpr std::size_t kMaxPrimes = 12000;
+constexpr std::size_t kMaxChecks = 3'000'000'000;
 constexpr std::size_t kMaxRows = 20000;
 constexpr std::size_t kMaxPieces = 400000;
 constexpr long kMaxSteps = 20'000'000;
@@ -32,6 +34,7 @@ long long cost(const Planes& p, const GameSpace& space) { return kTermCost + spa
 std::optional<std::vector<Planes>> primes_outside(const Planes& hull, std::span<const Planes> off,
                                                   const GameSpace& space) {
   std::vector<Planes> primes{hull};
+  std::size_t checks = 0;
   for (const Planes& cut : off) {
     std::vector<Planes> kept;
     std::vector<Planes> fresh;
@@ -47,6 +50,8 @@ std::optional<std::vector<Planes>> primes_outside(const Planes& hull, std::span<
     // A kept cube lay within no other before, and each fresh cube lies
     // within one that met the cut: only fresh cubes can be within others.
     const std::size_t old = kept.size();
+    checks += fresh.size() * (old + fresh.size());
+    if (checks > kMaxChecks) return std::nullopt;
     for (std::size_t i = 0; i < fresh.size(); ++i) {
       auto holds = [&](const Planes& q) { return within(fresh[i], q); };
       const bool spare = std::any_of(kept.begin(), kept.begin() + old, holds) ||
