@@ -17,12 +17,14 @@ namespace {
 
 // A function of a few games' results, written as the cubes of outcomes it
 // holds: one line per cube, one set per game ("a" away win, "t" tie, "h"
-// home win, letters together for several results, "-" for any). Every
-// outcome outside the lines is an outcome of `off`, as a single outcome.
+// home win, letters together for several results, "-" for any). The cubes
+// of `off` are `off_lines`, or else every outcome outside the lines, one by
+// one.
 struct Function {
   std::string name;
   int games = 0;
   std::vector<std::string> lines;
+  std::vector<std::string> off_lines;
 };
 
 std::ostream& operator<<(std::ostream& os, const Function& f) { return os << f.name; }
@@ -78,8 +80,9 @@ Split split_of(const Function& f) {
     split.on.push_back(cube_of(line));
     split.function |= outcomes_in(split.on.back(), f.games);
   }
+  for (const std::string& line : f.off_lines) split.off.push_back(cube_of(line));
   const auto all = outcomes(f.games);
-  for (std::size_t i = 0; i < all.size(); ++i) {
+  for (std::size_t i = 0; i < all.size() && f.off_lines.empty(); ++i) {
     if (((split.function >> i) & 1u) == 0) split.off.push_back(all[i]);
   }
   return split;
@@ -205,7 +208,7 @@ std::vector<Function> random_functions(int count) {
   std::vector<Function> out;
   std::mt19937 engine(11);
   for (int k = 0; k < count; ++k) {
-    Function f{"random_" + std::to_string(k), 3, {}};
+    Function f{"random_" + std::to_string(k), 3, {}, {}};
     const double chance = std::uniform_real_distribution<double>(0.2, 0.8)(engine);
     for (const Cube& outcome : outcomes(3)) {
       if (std::bernoulli_distribution(chance)(engine)) {
@@ -219,21 +222,56 @@ std::vector<Function> random_functions(int count) {
   return out;
 }
 
+// The leaves of a seeded tree over three games, as the week's trees make
+// them: a branch splits on a game into its three results or ends as a leaf
+// inside or outside the function.
+void grow(std::vector<std::string> branch, int depth, std::mt19937& engine, Function& f) {
+  std::vector<int> free;
+  for (int g = 0; g < f.games; ++g) {
+    if (branch[g] == "-") free.push_back(g);
+  }
+  if (free.empty() || std::bernoulli_distribution(depth == 0 ? 0.0 : 0.3)(engine)) {
+    std::string line;
+    for (const std::string& set : branch) line += set + " ";
+    (std::bernoulli_distribution(0.5)(engine) ? f.lines : f.off_lines).push_back(line);
+    return;
+  }
+  const int game = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(engine)];
+  for (const char* result : {"a", "t", "h"}) {
+    branch[game] = result;
+    grow(branch, depth + 1, engine, f);
+  }
+}
+
+std::vector<Function> tree_functions(int count) {
+  std::vector<Function> out;
+  std::mt19937 engine(23);
+  for (int k = 0; k < count; ++k) {
+    Function f{"tree_" + std::to_string(k), 3, {}, {}};
+    grow({"-", "-", "-"}, 0, engine, f);
+    if (!f.lines.empty() && !f.off_lines.empty()) out.push_back(f);
+  }
+  return out;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Named, ShortCoverOf,
-    ::testing::Values(Function{"one_game", 3, {"a - -"}},
-                      Function{"either_of_two", 3, {"a - -", "- th -"}},
-                      Function{"tree_leaves", 3, {"a - -", "t a -", "t th h", "h - at"}},
-                      Function{"ties", 3, {"t t -", "- - t", "ah ah a"}}),
+    ::testing::Values(Function{"one_game", 3, {"a - -"}, {}},
+                      Function{"either_of_two", 3, {"a - -", "- th -"}, {}},
+                      Function{"tree_leaves", 3, {"a - -", "t a -", "t th h", "h - at"}, {}},
+                      Function{"ties", 3, {"t t -", "- - t", "ah ah a"}, {}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Random, ShortCoverOf, ::testing::ValuesIn(random_functions(60)),
                          [](const auto& info) { return info.param.name; });
 
+INSTANTIATE_TEST_SUITE_P(Trees, ShortCoverOf, ::testing::ValuesIn(tree_functions(40)),
+                         [](const auto& info) { return info.param.name; });
+
 // Seven outcomes of three games where widening the outcomes one by one in
 // the games' order leaves a term the shortest cover does without.
 TEST(ShortCover, DropsATermTheWideningLeftOver) {
-  const Function f{"ring", 3, {"a a a", "a h a", "h h a", "h t t", "h h t", "a a h", "t t h"}};
+  const Function f{"ring", 3, {"a a a", "a h a", "h h a", "h t t", "h h t", "a a h", "t t h"}, {}};
   const Split split = split_of(f);
   const Covers c = covers_of(split, f.games);
   expect_exact_prime_irredundant(c.first, split, f.games);
