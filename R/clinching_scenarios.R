@@ -31,7 +31,11 @@
 #'   condition). Its attribute `"work"` holds, per team and goal, the status
 #'   before the week, the clinching queries and seconds its answer took and
 #'   whether the answer is complete (an answer that reached the query limit
-#'   has no rows). `print()` and `format()` write one line per team, goal and
+#'   has no rows); then the terms of the first cover found, which widens the
+#'   outcomes the analysis settled one by one (`first_terms`), whether the
+#'   answer's terms are proved the fewest, then with the fewest conditions,
+#'   that any exact answer can have (`fewest`), and the seconds spent on the
+#'   cover (`cover_seconds`). `print()` and `format()` write one line per team, goal and
 #'   kind in the league's style.
 #' @examples
 #' league <- read.csv(system.file("extdata", "league.csv", package = "gridstat"))
@@ -82,7 +86,7 @@ scenario_rows <- function(answer, week, layout, goal_names, final) {
   home <- week$home[terms$game]
   rows <- data.frame(team = layout$team[terms$team + 1L], goal = goal_names[terms$goal + 1L],
                      kind = kinds[terms$kind], term = terms$term,
-                     game = paste0(away, "-", home),
+                     game = sprintf("%s-%s", away, home),
                      condition = condition_text(terms, week, layout))
   # The team's own game first, then the games of the teams closest to it.
   rows <- rows[order(terms$team, terms$goal, terms$kind, terms$term,
@@ -92,7 +96,9 @@ scenario_rows <- function(answer, week, layout, goal_names, final) {
   work <- answer$trees
   work <- data.frame(team = layout$team[work$team + 1L], goal = goal_names[work$goal + 1L],
                      status = status_names[work$status], queries = work$queries,
-                     seconds = work$seconds, complete = work$complete == 1L)
+                     seconds = work$seconds, complete = work$complete == 1L,
+                     first_terms = work$first_terms, fewest = work$fewest == 1L,
+                     cover_seconds = work$cover_seconds)
   structure(rows, work = work, queries = answer$queries,
             class = c("gridstat_scenarios", "data.frame"))
 }

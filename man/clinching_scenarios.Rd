@@ -62,7 +62,11 @@ kind), \code{game} (\code{"away-home"}) and \code{condition} (the text of the
 condition). Its attribute \code{"work"} holds, per team and goal, the status
 before the week, the clinching queries and seconds its answer took and
 whether the answer is complete (an answer that reached the query limit
-has no rows). \code{print()} and \code{format()} write one line per team, goal and
+has no rows); then the terms of the first cover found, which widens the
+outcomes the analysis settled one by one (\code{first_terms}), whether the
+answer's terms are proved the fewest, then with the fewest conditions,
+that any exact answer can have (\code{fewest}), and the seconds spent on the
+cover (\code{cover_seconds}). \code{print()} and \code{format()} write one line per team, goal and
 kind in the league's style.
 }
 \description{

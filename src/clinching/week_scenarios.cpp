@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "clinching/clinching_status.h"
+#include "clinching/short_cover.h"
 #include "clinching/week_bounds.h"
 
 namespace gridstat {
@@ -189,16 +190,25 @@ class TreeWalk {
   int last_query_;
 };
 
-void add_terms(const TreeWalk& walk, int team, Goal goal, WeekScenarios& out) {
+// Per kind, the cover that widens the tree's leaves, then the cheapest
+// choice among every prime where they are few enough.
+void add_terms(const TreeWalk& walk, ScenarioTree& tree, WeekScenarios& out) {
+  const auto start = std::chrono::steady_clock::now();
   for (int kind : {kClinched, kEliminated, kUndetermined}) {
     std::vector<Cube> on;
     std::vector<Cube> off;
     for (const Leaf& leaf : walk.leaves) (leaf.status == kind ? on : off).push_back(leaf.cube);
     if (on.empty()) continue;
-    for (Cube& cube : clinching::prime_cover(on, off, walk.order())) {
-      out.terms.push_back({team, goal, kind, std::move(cube)});
+    const std::vector<Cube> first = clinching::prime_cover(on, off, walk.order());
+    tree.first_terms += static_cast<int>(first.size());
+    clinching::ShortCover cover = clinching::short_cover(first, on, off);
+    tree.fewest = tree.fewest && cover.fewest;
+    for (Cube& cube : cover.terms) {
+      out.terms.push_back({tree.team, tree.goal, kind, std::move(cube)});
     }
   }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  tree.cover_seconds = spent.count();
 }
 
 }  // namespace
@@ -217,18 +227,20 @@ WeekScenarios week_scenarios(const WeekRequest& request, const League& league,
       if (!request.goals[static_cast<int>(goal)] || status == kMissing) continue;
       const auto start = std::chrono::steady_clock::now();
       const int queries_before = statuses.queries();
-      bool complete = true;
+      ScenarioTree tree{team, goal, status};
       if (status != kClinched && status != kEliminated) {
         TreeWalk walk(statuses, bounds, team, goal, split_order(request.week, league, team),
                       request.query_limit);
         Completion decided = nothing_decided;
         walk.walk(decided, true, true);
-        complete = walk.complete;
-        if (complete) add_terms(walk, team, goal, out);
+        tree.complete = walk.complete;
+        tree.fewest = walk.complete;
+        if (tree.complete) add_terms(walk, tree, out);
       }
       const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      out.trees.push_back(
-          {team, goal, status, statuses.queries() - queries_before, spent.count(), complete});
+      tree.queries = statuses.queries() - queries_before;
+      tree.seconds = spent.count();
+      out.trees.push_back(tree);
     }
   }
   out.queries = statuses.queries();

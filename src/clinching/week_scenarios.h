@@ -22,8 +22,11 @@ struct ScenarioTerm {
 };
 
 // The work behind one team and goal: its status before the week, the
-// clinching queries it asked that no earlier tree had, and its time. An
-// incomplete tree reached the query limit and has no terms.
+// clinching queries it asked that no earlier tree had, and its time, the
+// cover's included. An incomplete tree reached the query limit and has no
+// terms. The cover first widens the tree's leaves to `first_terms` terms;
+// `fewest` tells no cover of any kind has fewer terms, or conditions (an
+// incomplete tree has none).
 struct ScenarioTree {
   int team = 0;
   Goal goal = Goal::kDivisionTitle;
@@ -31,6 +34,9 @@ struct ScenarioTree {
   int queries = 0;
   double seconds = 0.0;
   bool complete = true;
+  int first_terms = 0;
+  bool fewest = true;
+  double cover_seconds = 0.0;
 };
 
 struct WeekScenarios {

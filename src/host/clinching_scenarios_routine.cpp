@@ -41,8 +41,9 @@ cpp11::sexp term_columns(const WeekScenarios& answer) {
 }
 
 cpp11::sexp tree_columns(const WeekScenarios& answer) {
-  std::vector<int> team, goal, status, queries, complete;
+  std::vector<int> team, goal, status, queries, complete, first_terms, fewest;
   const auto seconds = new_doubles(answer.trees.size());
+  const auto cover_seconds = new_doubles(answer.trees.size());
   for (std::size_t i = 0; i < answer.trees.size(); ++i) {
     const ScenarioTree& tree = answer.trees[i];
     team.push_back(tree.team);
@@ -50,14 +51,20 @@ cpp11::sexp tree_columns(const WeekScenarios& answer) {
     status.push_back(tree.status);
     queries.push_back(tree.queries);
     complete.push_back(tree.complete ? 1 : 0);
+    first_terms.push_back(tree.first_terms);
+    fewest.push_back(tree.fewest ? 1 : 0);
     seconds.values[i] = tree.seconds;
+    cover_seconds.values[i] = tree.cover_seconds;
   }
   return result_list({{"team", write_integers(team)},
                       {"goal", write_integers(goal)},
                       {"status", write_integers(status)},
                       {"queries", write_integers(queries)},
                       {"complete", write_integers(complete)},
-                      {"seconds", seconds.vector}});
+                      {"seconds", seconds.vector},
+                      {"first_terms", write_integers(first_terms)},
+                      {"fewest", write_integers(fewest)},
+                      {"cover_seconds", cover_seconds.vector}});
 }
 
 }  // namespace

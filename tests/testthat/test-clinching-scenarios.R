@@ -23,6 +23,12 @@ test_that("scenarios come as typed rows with their work and league-style lines",
   work <- attr(needs, "work")
   expect_equal(nrow(work), 3)
   expect_true(all(work$complete))
+  # The answer's terms are proved the fewest: no more than the first cover's.
+  expect_true(all(work$fewest))
+  terms <- vapply(split(paste(needs$kind, needs$term), factor(needs$team, work$team)),
+                  function(keys) length(unique(keys)), 0L)
+  expect_true(all(terms <= work$first_terms & (terms > 0) == (work$first_terms > 0)))
+  expect_true(all(work$cover_seconds <= work$seconds))
   lines <- format(needs)
   expect_length(lines, nrow(unique(needs[c("team", "goal", "kind")])))
   expect_match(lines[[1]], "^0 clinches the division with: 0 win \\+ 16 loss$")
@@ -80,6 +86,17 @@ test_that("two weeks before the end the terms hold whatever the last week brings
   expect_setequal(unique(s$needs$kind), c("clinch", "eliminated"))
   expect_match(format(s$needs), "^(5|23) (clinches|is eliminated from) a playoff berth with: ")
   expect_terms_settle(s, "playoffs", "playoffs_status")
+})
+
+# In season_b's final week team 29 has settled every goal.
+test_that("teams that have settled every goal give no rows, only their work", {
+  s <- final_week_needs()
+  needs <- clinching_scenarios(s$played, s$week, s$league, seeds = 7, teams = 29)
+  expect_s3_class(needs, "gridstat_scenarios")
+  expect_named(needs, c("team", "goal", "kind", "term", "game", "condition"))
+  expect_equal(nrow(needs), 0)
+  expect_true(all(attr(needs, "work")$status %in% c("clinched", "eliminated")))
+  expect_length(format(needs), 0)
 })
 
 test_that("mistakes are named", {
