@@ -120,6 +120,7 @@ clinching <- function(played, remaining, league, seeds = 7,
 }
 
 goal_flags <- function(goals, goal_names) {
+  if (identical(goals, goal_names)) return(rep(TRUE, length(goal_names)))
   if (is.factor(goals)) goals <- as.character(goals)
   unknown <- setdiff(goals, goal_names)
   if (!is.character(goals) || length(unknown) > 0) {

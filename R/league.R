@@ -2,8 +2,22 @@
 # engine's ids: teams in the order of the table's rows (0..31), divisions and
 # conferences in the order of their first appearance (0..7 and 0..1). Every
 # result maps the ids back through the same vectors, so the user's types
-# (numbers, strings, factors) come back unchanged.
+# (numbers, strings, factors) come back unchanged. Calls in a row mostly
+# name one league, so the layout of the last league read is kept and given
+# again for a league identical to it (numbers compared bit by bit).
 league_layout <- function(league) {
+  if (!is.null(last_league$layout) && identical(league, last_league$league, num.eq = FALSE)) {
+    return(last_league$layout)
+  }
+  layout <- read_league(league)
+  last_league$league <- league
+  last_league$layout <- layout
+  layout
+}
+
+last_league <- new.env(parent = emptyenv())
+
+read_league <- function(league) {
   check_frame(league, "league", c("team", "division", "conference"))
   if (nrow(league) != 32) {
     fail("column 'team' of league holds %d teams; the league needs 32", nrow(league))
