@@ -111,7 +111,7 @@ simulate_week <- function(games, ratings, model = elo_model()) {
 # The places of the teams in the rating table's teams.
 rating_ids <- function(values, teams, column) {
   check_complete(values, column, "games")
-  ids <- match(as.character(values), as.character(teams))
+  ids <- match_text(values, teams)
   unknown <- which(is.na(ids))
   if (length(unknown) > 0) {
     fail("team '%s' in column '%s' of games has no rating", display(values[[unknown[[1]]]]),
@@ -124,7 +124,7 @@ rating_ids <- function(values, teams, column) {
 # every season of the games.
 rating_rows <- function(ratings, teams, seasons) {
   elo <- rating_column(ratings)
-  team <- match(as.character(ratings$team), as.character(teams))
+  team <- match_text(ratings$team, teams)
   column <- season_column(ratings, "ratings")
   n <- n_seasons(seasons)
   if (!is.null(column)) {
@@ -138,8 +138,8 @@ rating_rows <- function(ratings, teams, seasons) {
     team <- rep(team, n)
     elo <- rep(elo, n)
   }
-  slot <- (sim - 1) * length(teams) + team
-  twice <- anyDuplicated(slot)
+  slot <- rating_slot(sim, team, length(teams), n)
+  twice <- first_repeat(slot, n * length(teams))
   if (twice > 0) {
     fail("team '%s' has two ratings in season '%s'", display(teams[[team[[twice]]]]),
          display(seasons$keys[[sim[[twice]]]]))
@@ -148,14 +148,49 @@ rating_rows <- function(ratings, teams, seasons) {
        by_season = !is.null(column))
 }
 
-# Ratings given per season must rate both teams of every game in its season.
+# Ratings given per season must rate both teams of every game in its season:
+# a slot of a season and a team is rated when a rating row holds it.
 check_rated <- function(sim, sides, rows, teams, seasons) {
+  rated <- logical(n_seasons(seasons) * length(teams))
+  rated[rows$slot] <- TRUE
   for (side in names(sides)) {
-    unrated <- which(is.na(match((sim - 1) * length(teams) + sides[[side]], rows$slot)))
+    unrated <- which(!rated[rating_slot(sim, sides[[side]], length(teams), n_seasons(seasons))])
     if (length(unrated) > 0) {
       at <- unrated[[1]]
       fail("team '%s' in column '%s' of games has no rating in season '%s' (row %d)",
            display(teams[[sides[[side]][[at]]]]), side, display(seasons$keys[[sim[[at]]]]), at)
     }
   }
+}
+
+# Positions of values among teams by their text, as ratings name teams:
+# integers, strings and whole numbers of at most 15 digits have one text per
+# value, and are matched as they are without writing every value out.
+match_text <- function(values, teams) {
+  if (same_texts(values) && same_texts(teams) && typeof(values) == typeof(teams)) {
+    return(match(values, teams))
+  }
+  match(as.character(values), as.character(teams))
+}
+
+same_texts <- function(x) {
+  if (is.object(x)) return(FALSE)
+  if (is.integer(x) || is.character(x)) return(TRUE)
+  is.double(x) && (length(x) == 0 || all(x == trunc(x) & abs(x) < 1e15, na.rm = TRUE))
+}
+
+# The place of a season's team among all seasons' teams: in integers while
+# they reach so far, which halves the memory of a long table.
+rating_slot <- function(sim, team, n_teams, n_seasons) {
+  if (n_teams * n_seasons <= .Machine$integer.max) return((sim - 1L) * n_teams + team)
+  (sim - 1) * n_teams + team
+}
+
+# The first value that repeats an earlier one, as anyDuplicated() gives it,
+# for slots from 1 to `slots`: counted first, as a repeat is rare.
+first_repeat <- function(slot, slots) {
+  if (slots <= .Machine$integer.max && length(slot) > 0 && max(tabulate(slot, slots)) <= 1L) {
+    return(0L)
+  }
+  anyDuplicated(slot)
 }
