@@ -40,8 +40,11 @@ read_league <- function(league) {
   check_group_sizes(team_division, divisions, "division", 4)
   check_group_sizes(team_conference, conferences, "conference", 16)
   check_divisions_within(team_division, team_conference, divisions, conferences)
-  list(team = team, divisions = divisions, conferences = conferences,
-       team_division = team_division, team_conference = team_conference)
+  layout <- list(team = team, divisions = divisions, conferences = conferences,
+                 team_division = team_division, team_conference = team_conference)
+  # The teams as the lines of witness scenarios name them.
+  layout$team_names <- team_namer(layout)(0:31)
+  layout
 }
 
 check_group_sizes <- function(ids, labels, kind, size) {

@@ -155,7 +155,9 @@ season_ids <- function(column, index, what, n) {
 
 # The user's season of every season number, as a named column.
 season_values <- function(index, ids) {
-  stats::setNames(list(index$keys[ids]), index$name)
+  column <- list(index$keys[ids])
+  names(column) <- index$name
+  column
 }
 
 n_seasons <- function(index) length(index$keys)
