@@ -120,3 +120,22 @@ test_that("seven units of home_adjust are 25 rating points, one point of expecte
   expect_true(all(shift == 1L | (shift == 2L & plain$games$result == -1L)))
   expect_true(any(shift == 2L))
 })
+
+test_that("teams of the games find their ratings by their text, whatever the two types", {
+  games <- week_games()
+  ratings <- week_ratings()
+  set.seed(4)
+  plain <- simulate_week(games, ratings)
+  kinds <- list(integers = as.integer, doubles = as.double, strings = as.character,
+                factors = factor)
+  cases <- list(c("doubles", "integers"), c("integers", "doubles"), c("doubles", "doubles"),
+                c("strings", "integers"), c("integers", "strings"), c("factors", "doubles"))
+  for (case in cases) {
+    rated <- data.frame(team = kinds[[case[[2]]]](ratings$team), elo = ratings$elo)
+    set.seed(4)
+    week <- simulate_week(rename_games(games, kinds[[case[[1]]]]), rated)
+    expect_identical(week$games$result, plain$games$result, label = paste(case, collapse = "/"))
+    expect_identical(week$games[c("away_elo", "home_elo")], plain$games[c("away_elo", "home_elo")])
+    expect_identical(week$ratings$elo, plain$ratings$elo)
+  }
+})
