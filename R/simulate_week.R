@@ -132,9 +132,8 @@ rating_rows <- function(ratings, teams, seasons) {
     frame <- ratings
   } else {
     sim <- rep(seq_len(n), each = nrow(ratings))
-    frame <- ratings[rep(seq_len(nrow(ratings)), n), , drop = FALSE]
-    if (!is.null(seasons$what)) frame <- cbind(frame_of(season_values(seasons, sim)), frame)
-    rownames(frame) <- NULL
+    frame <- repeated_rows(ratings, rep(seq_len(nrow(ratings)), n),
+                           if (!is.null(seasons$what)) season_values(seasons, sim))
     team <- rep(team, n)
     elo <- rep(elo, n)
   }
@@ -146,6 +145,20 @@ rating_rows <- function(ratings, teams, seasons) {
   }
   list(sim = sim, team = team, elo = elo, frame = frame, slot = slot,
        by_season = !is.null(column))
+}
+
+# Rows `rows` of a table, after the columns `first`, with row names counted
+# anew. A plain data frame of plain columns is put together column by column:
+# selecting its rows would first make up a name for every repeated row.
+repeated_rows <- function(frame, rows, first) {
+  if (identical(class(frame), "data.frame") && length(attributes(frame)) == 3L &&
+      all(vapply(frame, function(column) is.null(dim(column)), NA))) {
+    return(frame_of(c(first, lapply(frame, `[`, rows))))
+  }
+  frame <- frame[rows, , drop = FALSE]
+  if (!is.null(first)) frame <- cbind(frame_of(first), frame)
+  rownames(frame) <- NULL
+  frame
 }
 
 # Ratings given per season must rate both teams of every game in its season:
