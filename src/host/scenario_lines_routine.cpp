@@ -68,8 +68,12 @@ class LineWriter {
 
  private:
   // The games of every team in their order, by a counting sort: team t's
-  // games are by_team_[first_[t]] up to by_team_[first_[t + 1]].
+  // games are by_team_[first_[t]] up to by_team_[first_[t + 1]]. The
+  // scenarios of a season play the same games, indexed once.
   void index_games(const ScenarioGames& games) {
+    if (std::ranges::equal(games.away, away_) && std::ranges::equal(games.home, home_)) return;
+    away_.assign(games.away.begin(), games.away.end());
+    home_.assign(games.home.begin(), games.home.end());
     const std::size_t n = games.away.size();
     by_team_.resize(2 * n);
     first_.fill(0);
@@ -178,6 +182,7 @@ class LineWriter {
 
   std::vector<std::string> names_;
   std::vector<char> told_;
+  std::vector<int> away_, home_;  // the games indexed
   std::vector<int> by_team_;
   std::array<int, kTeams + 1> first_{};
   std::array<int, kTeams> untold_{};
