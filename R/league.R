@@ -4,11 +4,12 @@
 # result maps the ids back through the same vectors, so the user's types
 # (numbers, strings, factors) come back unchanged. Calls in a row mostly
 # name one league, so the layout of the last league read is kept and given
-# again for a league identical to it (numbers compared bit by bit).
+# again for a league identical to it (numbers compared bit by bit, and
+# attributes in their order).
 league_layout <- function(league) {
-  if (!is.null(last_league$layout) && identical(league, last_league$league, num.eq = FALSE)) {
-    return(last_league$layout)
-  }
+  known <- !is.null(last_league$layout) &&
+    identical(league, last_league$league, num.eq = FALSE, attrib.as.set = FALSE)
+  if (known) return(last_league$layout)
   layout <- read_league(league)
   last_league$league <- league
   last_league$layout <- layout

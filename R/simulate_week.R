@@ -138,7 +138,7 @@ rating_rows <- function(ratings, teams, seasons) {
     elo <- rep(elo, n)
   }
   slot <- rating_slot(sim, team, length(teams), n)
-  twice <- first_repeat(slot, n * length(teams))
+  twice <- first_repeat(slot, as.double(n) * length(teams))
   if (twice > 0) {
     fail("team '%s' has two ratings in season '%s'", display(teams[[team[[twice]]]]),
          display(seasons$keys[[sim[[twice]]]]))
@@ -164,10 +164,17 @@ repeated_rows <- function(frame, rows, first) {
 # Ratings given per season must rate both teams of every game in its season:
 # a slot of a season and a team is rated when a rating row holds it.
 check_rated <- function(sim, sides, rows, teams, seasons) {
-  rated <- logical(n_seasons(seasons) * length(teams))
-  rated[rows$slot] <- TRUE
+  n <- n_seasons(seasons)
+  slots <- as.double(n) * length(teams)
+  rated <- if (slots_fit(slots, length(sim) + length(rows$slot))) {
+    table <- logical(slots)
+    table[rows$slot] <- TRUE
+    function(slot) table[slot]
+  } else {
+    function(slot) !is.na(match(slot, rows$slot))
+  }
   for (side in names(sides)) {
-    unrated <- which(!rated[rating_slot(sim, sides[[side]], length(teams), n_seasons(seasons))])
+    unrated <- which(!rated(rating_slot(sim, sides[[side]], length(teams), n)))
     if (length(unrated) > 0) {
       at <- unrated[[1]]
       fail("team '%s' in column '%s' of games has no rating in season '%s' (row %d)",
@@ -195,14 +202,22 @@ same_texts <- function(x) {
 # The place of a season's team among all seasons' teams: in integers while
 # they reach so far, which halves the memory of a long table.
 rating_slot <- function(sim, team, n_teams, n_seasons) {
-  if (n_teams * n_seasons <= .Machine$integer.max) return((sim - 1L) * n_teams + team)
+  if (as.double(n_teams) * n_seasons <= .Machine$integer.max) {
+    return((sim - 1L) * n_teams + team)
+  }
   (sim - 1) * n_teams + team
 }
 
+# A table indexed by slot pays while the slots are not many more than the
+# rows that read it; seasons whose teams all go by names of their own reach
+# too far, and are hashed instead.
+slots_fit <- function(slots, rows) slots <= min(.Machine$integer.max, 4 * rows)
+
 # The first value that repeats an earlier one, as anyDuplicated() gives it,
-# for slots from 1 to `slots`: counted first, as a repeat is rare.
+# for slots from 1 to `slots`: counted first while they fit, as a repeat is
+# rare.
 first_repeat <- function(slot, slots) {
-  if (slots <= .Machine$integer.max && length(slot) > 0 && max(tabulate(slot, slots)) <= 1L) {
+  if (length(slot) > 0 && slots_fit(slots, length(slot)) && max(tabulate(slot, slots)) <= 1L) {
     return(0L)
   }
   anyDuplicated(slot)

@@ -139,3 +139,42 @@ test_that("teams of the games find their ratings by their text, whatever the two
     expect_identical(week$ratings$elo, plain$ratings$elo)
   }
 })
+
+# Ten seasons of the week whose teams go by names of their own in every
+# season ("s3 t12"), so that far more seasons and teams exist than rows.
+named_seasons <- function(n = 10) {
+  games <- week_games()
+  ratings <- week_ratings()
+  name <- function(sim, team) sprintf("s%d t%d", sim, team)
+  sim <- rep(seq_len(n), each = nrow(games))
+  rated <- rep(seq_len(n), each = 32)
+  list(games = data.frame(sim = sim, away = name(sim, games$away), home = name(sim, games$home),
+                          result = games$result),
+       ratings = data.frame(sim = rated, team = name(rated, ratings$team),
+                            elo = ratings$elo + rated),
+       numbered = list(games = data.frame(sim = sim, away = games$away, home = games$home,
+                                          result = games$result),
+                       ratings = data.frame(sim = rated, team = ratings$team,
+                                            elo = ratings$elo + rated)))
+}
+
+test_that("seasons whose teams have names of their own are rated season by season", {
+  named <- named_seasons()
+  set.seed(8)
+  week <- simulate_week(named$games, named$ratings)
+  set.seed(8)
+  plain <- simulate_week(named$numbered$games, named$numbered$ratings)
+  expect_identical(week$games$result, plain$games$result)
+  expect_identical(week$ratings$elo, plain$ratings$elo)
+  # A game of season 8 whose home team has a rating in season 7 only.
+  row <- 7 * nrow(week_games()) + 2
+  moved <- named$games
+  moved$home[[row]] <- sub("^s8", "s7", moved$home[[row]])
+  expect_user_errors(list(
+    list(quote(simulate_week(moved, named$ratings)),
+         sprintf("team '%s' in column 'home' of games has no rating in season '8' (row %d)",
+                 moved$home[[row]], row)),
+    list(quote(simulate_week(named$games, rbind(named$ratings, named$ratings[100, ]))),
+         "team 's4 t3' has two ratings in season '4'")
+  ))
+})
