@@ -112,6 +112,10 @@ whole_column <- function(values, column, what, low = -.Machine$integer.max,
 bounded_column <- function(values, column, what, bound) {
   if (!is.numeric(values)) fail("column '%s' of %s must be numeric", column, what)
   check_complete(values, column, what)
+  # The smallest and the largest value are within the bound only when every
+  # value is.
+  span <- if (length(values) > 0) range(values) else 0
+  if (all(is.finite(span) & abs(span) <= bound)) return(as.double(values))
   bad <- which(!is.finite(values) | abs(values) > bound)
   if (length(bad) > 0) {
     fail("column '%s' of %s holds %s in row %d; expected a finite number from %s to %s",

@@ -120,6 +120,7 @@ clinching <- function(played, remaining, league, seeds = 7,
 }
 
 goal_flags <- function(goals, goal_names) {
+  if (identical(goals, goal_names)) return(rep(TRUE, length(goal_names)))
   if (is.factor(goals)) goals <- as.character(goals)
   unknown <- setdiff(goals, goal_names)
   if (!is.character(goals) || length(unknown) > 0) {
@@ -162,17 +163,16 @@ status_frame <- function(answer, layout, seasons) {
 # `needs` holds, per scenario, which of those games it needs (NULL when not
 # asked for); its lines then tell only the needed games.
 scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
-  season_games <- season_rows(open, seasons)
-  counts <- lengths(season_games)[answer$scenario_sim]
-  offsets <- c(0L, cumsum(counts))
-  game <- unlist(season_games[answer$scenario_sim], use.names = FALSE)
+  placed <- scenario_places(open, seasons, answer$scenario_sim)
+  offsets <- placed$offsets
+  game <- placed$game
   coin_toss <- answer$scenario_coin_toss == 1L
-  needed <- if (is.null(needs)) rep(TRUE, length(game)) else unlist(needs, use.names = FALSE)
+  needed <- if (is.null(needs)) rep.int(TRUE, length(game)) else unlist(needs, use.names = FALSE)
   lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,
                                   proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
                                   offsets = offsets, away = open$away[game],
                                   home = open$home[game], result = answer$scenario_result,
-                                  needed = needed, names = team_namer(layout)(0:31))
+                                  needed = needed, names = layout$team_names)
   rows <- scenario_rows_routine(offsets, answer$scenario_goal, answer$scenario_proves - 1L,
                                 coin_toss, lines, answer$scenario_result, names(goal_columns),
                                 c("reach", "miss"), c("away win", "tie", "home win"))
@@ -195,6 +195,18 @@ scenario_games <- function(answer, open, seasons) {
   list(season_games = season_games,
        results = split(answer$scenario_result,
                        factor(scenario, levels = seq_along(answer$scenario_sim))))
+}
+
+# The rows of `open` that scenarios of seasons `sims` run through, one after
+# another, and where each scenario's rows start (and the last ends).
+scenario_places <- function(open, seasons, sims) {
+  if (n_seasons(seasons) == 1L) {
+    n <- length(open$sim)
+    return(list(offsets = n * 0:length(sims), game = rep.int(seq_len(n), length(sims))))
+  }
+  season_games <- season_rows(open, seasons)
+  list(offsets = c(0L, cumsum(lengths(season_games)[sims])),
+       game = unlist(season_games[sims], use.names = FALSE))
 }
 
 season_rows <- function(open, seasons) {

@@ -28,7 +28,7 @@ game_columns <- function(games, layout, what, sim, need_result = TRUE) {
 read_games <- function(games, layout, need_result) {
   scored <- all(c("away_score", "home_score") %in% names(games))
   if (need_result && !scored && !"result" %in% names(games)) return(NULL)
-  game_columns_routine(games$away, games$home, games[["type"]], layout$team,
+  game_columns_routine(games$away, games$home, .subset2(games, "type"), layout$team,
                        result = if (need_result && !scored) games$result,
                        away_score = if (need_result && scored) games$away_score,
                        home_score = if (need_result && scored) games$home_score)

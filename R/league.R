@@ -2,8 +2,23 @@
 # engine's ids: teams in the order of the table's rows (0..31), divisions and
 # conferences in the order of their first appearance (0..7 and 0..1). Every
 # result maps the ids back through the same vectors, so the user's types
-# (numbers, strings, factors) come back unchanged.
+# (numbers, strings, factors) come back unchanged. Calls in a row mostly
+# name one league, so the layout of the last league read is kept and given
+# again for a league identical to it (numbers compared bit by bit, and
+# attributes in their order).
 league_layout <- function(league) {
+  known <- !is.null(last_league$layout) &&
+    identical(league, last_league$league, num.eq = FALSE, attrib.as.set = FALSE)
+  if (known) return(last_league$layout)
+  layout <- read_league(league)
+  last_league$league <- league
+  last_league$layout <- layout
+  layout
+}
+
+last_league <- new.env(parent = emptyenv())
+
+read_league <- function(league) {
   check_frame(league, "league", c("team", "division", "conference"))
   if (nrow(league) != 32) {
     fail("column 'team' of league holds %d teams; the league needs 32", nrow(league))
@@ -26,8 +41,11 @@ league_layout <- function(league) {
   check_group_sizes(team_division, divisions, "division", 4)
   check_group_sizes(team_conference, conferences, "conference", 16)
   check_divisions_within(team_division, team_conference, divisions, conferences)
-  list(team = team, divisions = divisions, conferences = conferences,
-       team_division = team_division, team_conference = team_conference)
+  layout <- list(team = team, divisions = divisions, conferences = conferences,
+                 team_division = team_division, team_conference = team_conference)
+  # The teams as the lines of witness scenarios name them.
+  layout$team_names <- team_namer(layout)(0:31)
+  layout
 }
 
 check_group_sizes <- function(ids, labels, kind, size) {

@@ -58,10 +58,11 @@ scenario_rows_routine <- function(offsets, goal, proves, coin_toss, lines, resul
 }
 
 # The arguments are promises evaluated here, so a mistake the package found
-# in preparing them passes unchanged.
+# in preparing them passes unchanged. A calling handler costs a short call
+# less than an exiting one; raising the new error from it leaves the old one.
 routine_call <- function(call, task) {
-  tryCatch(call, error = function(e) {
-    if (inherits(e, "gridstat_error")) stop(e)
+  withCallingHandlers(call, error = function(e) {
+    if (inherits(e, "gridstat_error")) return()
     message <- conditionMessage(e)
     if (grepl("bad_alloc|cannot allocate", message)) {
       fail("not enough memory while %s (%s)", task, message)

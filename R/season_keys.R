@@ -7,10 +7,13 @@
 # table without the column holds one season.
 
 season_column <- function(frame, what) {
-  name <- c("sim", "season")[c("sim", "season") %in% names(frame)]
-  if (length(name) > 1) fail("%s has both columns 'sim' and 'season'; keep one of them", what)
-  if (length(name) == 0) return(NULL)
-  values <- frame[[name]]
+  columns <- names(frame)
+  sim <- any(columns == "sim", na.rm = TRUE)
+  season <- any(columns == "season", na.rm = TRUE)
+  if (sim && season) fail("%s has both columns 'sim' and 'season'; keep one of them", what)
+  if (!sim && !season) return(NULL)
+  name <- if (sim) "sim" else "season"
+  values <- .subset2(frame, name)
   if (!typeof(values) %in% c("integer", "double", "character") || is.array(values)) {
     fail("column '%s' of %s must hold numbers, strings or factors", name, what)
   }
@@ -37,7 +40,7 @@ season_index <- function(tables) {
     index$name <- given[[1]]$name
     index$what <- given[[1]]$what
     for (column in given[-1]) same_name(column, index)
-    index$keys <- season_keys(given)
+    index$keys <- if (all(vapply(given, first_season_only, NA))) 1L else season_keys(given)
   }
   # Plain integers whose distinct values run 1..n are their own season
   # numbers; the columns need no further pass.
@@ -52,6 +55,12 @@ season_index <- function(tables) {
                          else season_ids(column, index, what, nrow(tables[[what]]))
   }
   index
+}
+
+# A column of season 1 alone, as an analysis of one season often names it.
+first_season_only <- function(column) {
+  values <- column$values
+  plain_integers(values) && length(values) > 0L && min(values) == 1L && max(values) == 1L
 }
 
 # The distinct seasons of several tables in sorted order, which must name
@@ -146,7 +155,9 @@ season_ids <- function(column, index, what, n) {
 
 # The user's season of every season number, as a named column.
 season_values <- function(index, ids) {
-  stats::setNames(list(index$keys[ids]), index$name)
+  column <- list(index$keys[ids])
+  names(column) <- index$name
+  column
 }
 
 n_seasons <- function(index) length(index$keys)

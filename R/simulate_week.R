@@ -111,7 +111,7 @@ simulate_week <- function(games, ratings, model = elo_model()) {
 # The places of the teams in the rating table's teams.
 rating_ids <- function(values, teams, column) {
   check_complete(values, column, "games")
-  ids <- match(as.character(values), as.character(teams))
+  ids <- match_text(values, teams)
   unknown <- which(is.na(ids))
   if (length(unknown) > 0) {
     fail("team '%s' in column '%s' of games has no rating", display(values[[unknown[[1]]]]),
@@ -124,7 +124,7 @@ rating_ids <- function(values, teams, column) {
 # every season of the games.
 rating_rows <- function(ratings, teams, seasons) {
   elo <- rating_column(ratings)
-  team <- match(as.character(ratings$team), as.character(teams))
+  team <- match_text(ratings$team, teams)
   column <- season_column(ratings, "ratings")
   n <- n_seasons(seasons)
   if (!is.null(column)) {
@@ -132,14 +132,13 @@ rating_rows <- function(ratings, teams, seasons) {
     frame <- ratings
   } else {
     sim <- rep(seq_len(n), each = nrow(ratings))
-    frame <- ratings[rep(seq_len(nrow(ratings)), n), , drop = FALSE]
-    if (!is.null(seasons$what)) frame <- cbind(frame_of(season_values(seasons, sim)), frame)
-    rownames(frame) <- NULL
+    frame <- repeated_rows(ratings, rep(seq_len(nrow(ratings)), n),
+                           if (!is.null(seasons$what)) season_values(seasons, sim))
     team <- rep(team, n)
     elo <- rep(elo, n)
   }
-  slot <- (sim - 1) * length(teams) + team
-  twice <- anyDuplicated(slot)
+  slot <- rating_slot(sim, team, length(teams), n)
+  twice <- first_repeat(slot, as.double(n) * length(teams))
   if (twice > 0) {
     fail("team '%s' has two ratings in season '%s'", display(teams[[team[[twice]]]]),
          display(seasons$keys[[sim[[twice]]]]))
@@ -148,14 +147,78 @@ rating_rows <- function(ratings, teams, seasons) {
        by_season = !is.null(column))
 }
 
-# Ratings given per season must rate both teams of every game in its season.
+# Rows `rows` of a table, after the columns `first`, with row names counted
+# anew. A plain data frame of plain columns is put together column by column:
+# selecting its rows would first make up a name for every repeated row.
+repeated_rows <- function(frame, rows, first) {
+  if (identical(class(frame), "data.frame") && length(attributes(frame)) == 3L &&
+      all(vapply(frame, function(column) is.null(dim(column)), NA))) {
+    return(frame_of(c(first, lapply(frame, `[`, rows))))
+  }
+  frame <- frame[rows, , drop = FALSE]
+  if (!is.null(first)) frame <- cbind(frame_of(first), frame)
+  rownames(frame) <- NULL
+  frame
+}
+
+# Ratings given per season must rate both teams of every game in its season:
+# a slot of a season and a team is rated when a rating row holds it.
 check_rated <- function(sim, sides, rows, teams, seasons) {
+  n <- n_seasons(seasons)
+  slots <- as.double(n) * length(teams)
+  rated <- if (slots_fit(slots, length(sim) + length(rows$slot))) {
+    table <- logical(slots)
+    table[rows$slot] <- TRUE
+    function(slot) table[slot]
+  } else {
+    function(slot) !is.na(match(slot, rows$slot))
+  }
   for (side in names(sides)) {
-    unrated <- which(is.na(match((sim - 1) * length(teams) + sides[[side]], rows$slot)))
+    unrated <- which(!rated(rating_slot(sim, sides[[side]], length(teams), n)))
     if (length(unrated) > 0) {
       at <- unrated[[1]]
       fail("team '%s' in column '%s' of games has no rating in season '%s' (row %d)",
            display(teams[[sides[[side]][[at]]]]), side, display(seasons$keys[[sim[[at]]]]), at)
     }
   }
+}
+
+# Positions of values among teams by their text, as ratings name teams:
+# integers, strings and whole numbers of at most 15 digits have one text per
+# value, and are matched as they are without writing every value out.
+match_text <- function(values, teams) {
+  if (same_texts(values) && same_texts(teams) && typeof(values) == typeof(teams)) {
+    return(match(values, teams))
+  }
+  match(as.character(values), as.character(teams))
+}
+
+same_texts <- function(x) {
+  if (is.object(x)) return(FALSE)
+  if (is.integer(x) || is.character(x)) return(TRUE)
+  is.double(x) && (length(x) == 0 || all(x == trunc(x) & abs(x) < 1e15, na.rm = TRUE))
+}
+
+# The place of a season's team among all seasons' teams: in integers while
+# they reach so far, which halves the memory of a long table.
+rating_slot <- function(sim, team, n_teams, n_seasons) {
+  if (as.double(n_teams) * n_seasons <= .Machine$integer.max) {
+    return((sim - 1L) * n_teams + team)
+  }
+  (sim - 1) * n_teams + team
+}
+
+# A table indexed by slot pays while the slots are not many more than the
+# rows that read it; seasons whose teams all go by names of their own reach
+# too far, and are hashed instead.
+slots_fit <- function(slots, rows) slots <= min(.Machine$integer.max, 4 * rows)
+
+# The first value that repeats an earlier one, as anyDuplicated() gives it,
+# for slots from 1 to `slots`: counted first while they fit, as a repeat is
+# rare.
+first_repeat <- function(slot, slots) {
+  if (length(slot) > 0 && slots_fit(slots, length(slot)) && max(tabulate(slot, slots)) <= 1L) {
+    return(0L)
+  }
+  anyDuplicated(slot)
 }

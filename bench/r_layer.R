@@ -2,7 +2,8 @@
 # the bare routine call it makes, on the same input in the same round, with
 # the ratio of the medians. Standings and draft order rank 10,000 seasons of
 # the example schedule with random scores, a simulated week plays one week of
-# 10,000 seasons, and the season keys come as 1..n, as years and as strings;
+# 10,000 seasons (with ratings per season, and with one table for all), and
+# the season keys come as 1..n, as years and as strings;
 # the clinching analysis takes the example season with its last week open,
 # and the wording of its witness scenarios is timed beside its routine too.
 #
@@ -43,6 +44,9 @@ week <- data.frame(sim = rep(seq_len(n_sims), each = nrow(week)),
                    away = rep(week$away, n_sims), home = rep(week$home, n_sims))
 ratings <- data.frame(sim = rep(seq_len(n_sims), each = 32), team = rep(0:31, n_sims),
                       elo = rnorm(32 * n_sims, 1500, 100))
+# The same ratings for every season, repeated by simulate_week() to as many
+# rows as the routine reads.
+shared <- ratings[ratings$sim == 1, c("team", "elo")]
 m <- nrow(week)
 week_args <- list(week$sim, week$away, week$home, double(m), rep(TRUE, m), rep(FALSE, m),
                   rep(NA_integer_, m), ratings$sim, ratings$team, ratings$elo)
@@ -82,6 +86,7 @@ calls <- list(
   "draft_order()" = function() draft_order(games, league, ranks),
   "elo week routine" = function() do.call(.Call, c(list(routine("elo_week")), week_args)),
   "simulate_week()" = function() simulate_week(week, ratings),
+  "simulate_week(), one table" = function() simulate_week(week, shared),
   "clinching routine, 100 calls" = function() {
     for (i in 1:100) do.call(.Call, c(list(routine("clinching_status")), clinching_args))
   },
@@ -90,9 +95,13 @@ calls <- list(
   },
   "clinching(), 100 calls" = function() for (i in 1:100) clinching(played, remaining, league)
 )
-base <- c("standings()" = 1, "standings(), years" = 1, "standings(), strings" = 1,
-          "draft_order()" = 5, "simulate_week()" = 7, "scenario lines, 100 calls" = 9,
-          "clinching(), 100 calls" = 9)
+# The routine each call is timed beside.
+base <- c("standings()" = "standings routine", "standings(), years" = "standings routine",
+          "standings(), strings" = "standings routine", "draft_order()" = "draft routine",
+          "simulate_week()" = "elo week routine",
+          "simulate_week(), one table" = "elo week routine",
+          "scenario lines, 100 calls" = "clinching routine, 100 calls",
+          "clinching(), 100 calls" = "clinching routine, 100 calls")
 
 times <- matrix(NA_real_, rounds, length(calls), dimnames = list(NULL, names(calls)))
 for (round in 0:rounds) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,7 @@ namespace {
 
 // What a scenario shows its team doing, by what it proves (reach, miss) and
 // goal (division, playoffs, first seed).
-constexpr std::array<std::array<const char*, 3>, 2> kGoalVerbs{{
+constexpr std::array<std::array<std::string_view, 3>, 2> kGoalVerbs{{
     {"wins the division", "makes the playoffs", "takes the first seed"},
     {"does not win the division", "misses the playoffs", "misses the first seed"},
 }};
@@ -29,8 +31,9 @@ struct ScenarioGames {
   std::span<const int> away, home, result, needed;
 };
 
-// Writes the lines of the scenarios one after another into buffers kept
-// from line to line: a call words many scenarios, each of many clauses.
+// Writes the lines of the scenarios one after another into one text, every
+// line ending at its offset in ends(): a call words many scenarios of many
+// clauses each, and R's strings are made from the text in one pass.
 class LineWriter {
  public:
   explicit LineWriter(std::vector<std::string> names) : names_(std::move(names)) {}
@@ -39,45 +42,39 @@ class LineWriter {
   // results and then those of the other games, grouped by team: each time
   // the team with the most games not yet told (the lowest id among equals),
   // so that a few clauses cover them. Only the needed games are told.
-  const std::string& line(int team, int goal, int proves, bool coin_toss,
-                          const ScenarioGames& games) {
+  void line(int team, int goal, int proves, bool coin_toss, const ScenarioGames& games) {
     index_games(games);
-    line_.assign(names_[team]).append(" ").append(kGoalVerbs[proves][goal]);
+    count_untold(games);
+    text_.append(names_[team]).append(" ").append(kGoalVerbs[proves][goal]);
     clauses_ = 0;
-    std::array<int, kTeams> untold{};
-    std::uint32_t waiting = 0;  // teams with games not yet told
-    for (std::size_t g = 0; g < games.away.size(); ++g) {
-      told_[g] = games.needed[g] == 0;
-      if (told_[g]) continue;
-      ++untold[games.away[g]];
-      ++untold[games.home[g]];
-      waiting |= (1u << games.away[g]) | (1u << games.home[g]);
-    }
-    if (untold[team] > 0) tell(team, "it", games, untold, waiting);
-    while (waiting != 0) {
-      int pick = std::countr_zero(waiting);
-      for (std::uint32_t rest = waiting & (waiting - 1); rest != 0; rest &= rest - 1) {
-        const int t = std::countr_zero(rest);
-        pick = untold[t] > untold[pick] ? t : pick;
-      }
-      tell(pick, names_[pick], games, untold, waiting);
-    }
+    if (untold_[team] > 0) tell(team, "it", games);
+    for (int pick = next_pick(); pick >= 0; pick = next_pick()) tell(pick, names_[pick], games);
     // "if a", "if a and b", "if a, b and c".
-    if (clauses_ == 0) line_ += " however the games end";
-    if (clauses_ > 1) line_.replace(last_comma_, 2, " and ");
+    if (clauses_ == 0) text_ += " however the games end";
+    if (clauses_ > 1) text_.replace(last_comma_, 2, " and ");
     if (coin_toss) {
-      line_ +=
+      text_ +=
           proves == 0 ? ", with a coin toss going its way" : ", with a coin toss going against it";
     }
-    return line_;
+    ends_.push_back(text_.size());
+  }
+
+  const std::string& text() const { return text_; }
+  std::span<const std::size_t> ends() const { return ends_; }
+  void clear() {
+    text_.clear();
+    ends_.clear();
   }
 
  private:
   // The games of every team in their order, by a counting sort: team t's
-  // games are by_team_[first_[t]] up to by_team_[first_[t + 1]].
+  // games are by_team_[first_[t]] up to by_team_[first_[t + 1]]. The
+  // scenarios of a season play the same games, indexed once.
   void index_games(const ScenarioGames& games) {
+    if (std::ranges::equal(games.away, away_) && std::ranges::equal(games.home, home_)) return;
+    away_.assign(games.away.begin(), games.away.end());
+    home_.assign(games.home.begin(), games.home.end());
     const std::size_t n = games.away.size();
-    told_.assign(n, 0);
     by_team_.resize(2 * n);
     first_.fill(0);
     for (std::size_t g = 0; g < n; ++g) {
@@ -93,16 +90,39 @@ class LineWriter {
     }
   }
 
+  // Every team's needed games, and the teams by that count: the next team
+  // told is the lowest of the highest count, which only ever falls.
+  void count_untold(const ScenarioGames& games) {
+    const std::size_t n = games.away.size();
+    told_.resize(n);
+    untold_.fill(0);
+    for (std::size_t g = 0; g < n; ++g) {
+      told_[g] = games.needed[g] == 0;
+      if (told_[g]) continue;
+      ++untold_[games.away[g]];
+      ++untold_[games.home[g]];
+    }
+    top_ = *std::max_element(untold_.begin(), untold_.end());
+    by_untold_.assign(static_cast<std::size_t>(top_) + 1, 0);
+    for (int t = 0; t < kTeams; ++t) by_untold_[untold_[t]] |= 1u << t;
+  }
+
+  int next_pick() {
+    while (top_ > 0 && by_untold_[top_] == 0) --top_;
+    return top_ > 0 ? std::countr_zero(by_untold_[top_]) : -1;
+  }
+
   // The clause of `team`'s games not yet told, which are told from then on.
-  void tell(int team, const std::string& subject, const ScenarioGames& games,
-            std::array<int, kTeams>& untold, std::uint32_t& waiting) {
+  void tell(int team, std::string_view subject, const ScenarioGames& games) {
     add_clause(team, subject, games);
     for (int k = first_[team]; k < first_[team + 1]; ++k) {
       const int g = by_team_[k];
       if (told_[g]) continue;
       told_[g] = 1;
       for (const int side : {games.away[g], games.home[g]}) {
-        if (--untold[side] == 0) waiting &= ~(1u << side);
+        const std::uint32_t bit = 1u << side;
+        by_untold_[untold_[side]] &= ~bit;
+        by_untold_[--untold_[side]] |= bit;
       }
     }
   }
@@ -110,7 +130,7 @@ class LineWriter {
   // The results of `team` in its games not yet told, from its side: one
   // game by its opponent; games all alike as "wins out" when they are all
   // its games, else counted ("loses twice"); mixed results as a record.
-  void add_clause(int team, const std::string& subject, const ScenarioGames& games) {
+  void add_clause(int team, std::string_view subject, const ScenarioGames& games) {
     std::array<int, 3> by_outcome{};  // losses, ties, wins
     int count = 0;
     const int all_games = first_[team + 1] - first_[team];
@@ -125,37 +145,74 @@ class LineWriter {
       ++by_outcome[won + 1];
       ++count;
     }
-    last_comma_ = line_.size();
-    line_ += clauses_++ == 0 ? " if " : ", ";
-    line_ += subject;
+    last_comma_ = text_.size();
+    text_ += clauses_++ == 0 ? " if " : ", ";
+    text_ += subject;
     if (count == 1) {
-      constexpr std::array<const char*, 3> verbs{" loses to ", " ties ", " beats "};
-      line_.append(verbs[won + 1]).append(names_[opponent]);
+      constexpr std::array<std::string_view, 3> verbs{" loses to ", " ties ", " beats "};
+      text_.append(verbs[won + 1]).append(names_[opponent]);
     } else if (by_outcome[won + 1] != count) {
-      line_.append(" goes ").append(std::to_string(by_outcome[2]));
-      line_.append("-").append(std::to_string(by_outcome[0]));
-      if (by_outcome[1] > 0) line_.append("-").append(std::to_string(by_outcome[1]));
+      text_ += " goes ";
+      append_number(by_outcome[2]);
+      text_ += "-";
+      append_number(by_outcome[0]);
+      if (by_outcome[1] > 0) {
+        text_ += "-";
+        append_number(by_outcome[1]);
+      }
     } else {
-      constexpr std::array<const char*, 3> verbs{" loses ", " ties ", " wins "};
-      line_ += verbs[won + 1];
+      constexpr std::array<std::string_view, 3> verbs{" loses ", " ties ", " wins "};
+      text_ += verbs[won + 1];
       if (all_games == count) {
-        line_ += "out";
+        text_ += "out";
       } else if (count == 2) {
-        line_ += "twice";
+        text_ += "twice";
       } else {
-        line_.append(std::to_string(count)).append(" times");
+        append_number(count);
+        text_ += " times";
       }
     }
   }
 
+  void append_number(int value) {
+    std::array<char, 12> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    text_.append(digits.data(), end);
+  }
+
   std::vector<std::string> names_;
   std::vector<char> told_;
+  std::vector<int> away_, home_;  // the games indexed
   std::vector<int> by_team_;
   std::array<int, kTeams + 1> first_{};
-  std::string line_;
+  std::array<int, kTeams> untold_{};
+  // Bit t of entry c: team t has c games untold (entry 0: the teams done).
+  std::vector<std::uint32_t> by_untold_;
+  int top_ = 0;  // no team has more games untold
+  std::string text_;
+  std::vector<std::size_t> ends_;
   int clauses_ = 0;
   std::size_t last_comma_ = 0;  // where the last clause's ", " starts
 };
+
+// The lines written so far become R's strings lines[first], lines[first + 1]
+// and so on, in one pass that R's errors may leave. The text is handed over
+// in batches of about kBatchText characters, so that a call of many seasons
+// holds its lines only once.
+constexpr std::size_t kBatchText = std::size_t{1} << 16;
+
+void store_lines(SEXP lines, std::size_t first, const LineWriter& writer) {
+  const std::string& text = writer.text();
+  cpp11::unwind_protect([&] {
+    auto at = static_cast<R_xlen_t>(first);
+    std::size_t begin = 0;
+    for (const std::size_t end : writer.ends()) {
+      SET_STRING_ELT(lines, at++,
+                     Rf_mkCharLenCE(text.data() + begin, static_cast<int>(end - begin), CE_UTF8));
+      begin = end;
+    }
+  });
+}
 
 void check_ids(std::span<const int> values, int high, const char* what) {
   for (int v : values) {
@@ -201,15 +258,18 @@ SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP 
   }
   LineWriter writer(std::move(team_names));
   cpp11::sexp lines(cpp11::safe[Rf_allocVector](STRSXP, static_cast<R_xlen_t>(k)));
+  std::size_t stored = 0;
   for (std::size_t s = 0; s < k; ++s) {
     const auto first = static_cast<std::size_t>(starts[s]);
     const auto count = static_cast<std::size_t>(starts[s + 1]) - first;
     const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
                               all.result.subspan(first, count), all.needed.subspan(first, count)};
-    const std::string& line = writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
-    SET_STRING_ELT(
-        lines, static_cast<R_xlen_t>(s),
-        cpp11::safe[Rf_mkCharLenCE](line.data(), static_cast<int>(line.size()), CE_UTF8));
+    writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
+    if (writer.text().size() >= kBatchText || s + 1 == k) {
+      store_lines(lines, stored, writer);
+      stored = s + 1;
+      writer.clear();
+    }
   }
   return lines;
 }

@@ -26,6 +26,20 @@ test_that("standings are the routine's table with the user's labels", {
   }
 })
 
+test_that("a league is read anew whenever it differs from the one before", {
+  games <- example_season()
+  league <- example_league()
+  swapped <- league
+  swapped$division[1:2] <- league$division[2:1]
+  doubles <- transform(league, team = as.double(team))
+  for (each in list(league, swapped, league, doubles)) {
+    table <- gridstat::standings(games, each)
+    at <- match(table$team, each$team)
+    expect_identical(table$team, each$team[at])
+    expect_identical(table$division, each$division[at])
+  }
+})
+
 test_that("ranking level, depth, seeds and season status reach the routine", {
   a <- example_season("season_a.csv")
   b <- example_season("season_b.csv")

@@ -120,3 +120,61 @@ test_that("seven units of home_adjust are 25 rating points, one point of expecte
   expect_true(all(shift == 1L | (shift == 2L & plain$games$result == -1L)))
   expect_true(any(shift == 2L))
 })
+
+test_that("teams of the games find their ratings by their text, whatever the two types", {
+  games <- week_games()
+  ratings <- week_ratings()
+  set.seed(4)
+  plain <- simulate_week(games, ratings)
+  kinds <- list(integers = as.integer, doubles = as.double, strings = as.character,
+                factors = factor)
+  cases <- list(c("doubles", "integers"), c("integers", "doubles"), c("doubles", "doubles"),
+                c("strings", "integers"), c("integers", "strings"), c("factors", "doubles"))
+  for (case in cases) {
+    rated <- data.frame(team = kinds[[case[[2]]]](ratings$team), elo = ratings$elo)
+    set.seed(4)
+    week <- simulate_week(rename_games(games, kinds[[case[[1]]]]), rated)
+    expect_identical(week$games$result, plain$games$result, label = paste(case, collapse = "/"))
+    expect_identical(week$games[c("away_elo", "home_elo")], plain$games[c("away_elo", "home_elo")])
+    expect_identical(week$ratings$elo, plain$ratings$elo)
+  }
+})
+
+# Ten seasons of the week whose teams go by names of their own in every
+# season ("s3 t12"), so that far more seasons and teams exist than rows.
+named_seasons <- function(n = 10) {
+  games <- week_games()
+  ratings <- week_ratings()
+  name <- function(sim, team) sprintf("s%d t%d", sim, team)
+  sim <- rep(seq_len(n), each = nrow(games))
+  rated <- rep(seq_len(n), each = 32)
+  list(games = data.frame(sim = sim, away = name(sim, games$away), home = name(sim, games$home),
+                          result = games$result),
+       ratings = data.frame(sim = rated, team = name(rated, ratings$team),
+                            elo = ratings$elo + rated),
+       numbered = list(games = data.frame(sim = sim, away = games$away, home = games$home,
+                                          result = games$result),
+                       ratings = data.frame(sim = rated, team = ratings$team,
+                                            elo = ratings$elo + rated)))
+}
+
+test_that("seasons whose teams have names of their own are rated season by season", {
+  named <- named_seasons()
+  set.seed(8)
+  week <- simulate_week(named$games, named$ratings)
+  set.seed(8)
+  plain <- simulate_week(named$numbered$games, named$numbered$ratings)
+  expect_identical(week$games$result, plain$games$result)
+  expect_identical(week$ratings$elo, plain$ratings$elo)
+  # A game of season 8 whose home team has a rating in season 7 only.
+  row <- 7 * nrow(week_games()) + 2
+  moved <- named$games
+  moved$home[[row]] <- sub("^s8", "s7", moved$home[[row]])
+  expect_user_errors(list(
+    list(quote(simulate_week(moved, named$ratings)),
+         sprintf("team '%s' in column 'home' of games has no rating in season '8' (row %d)",
+                 moved$home[[row]], row)),
+    list(quote(simulate_week(named$games, rbind(named$ratings, named$ratings[100, ]))),
+         "team 's4 t3' has two ratings in season '4'")
+  ))
+})
