@@ -30,8 +30,11 @@ constexpr int kFlowCost = 4;
 // proved by its tie proof first, flow-checked only when that fails.
 constexpr std::size_t kUncheckedLevels = 1;
 // The first seed's node proof with the node's sides as context bounds little
-// while many teams are still open, and each try starts its picks afresh.
+// while many teams are still open, and each try starts its picks afresh: it
+// costs about a flow check more than the one without a context, whose picks
+// the search shares.
 constexpr int kMostOpenInContext = 4;
+constexpr int kContextProofCost = kFlowCost + 1;
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -79,7 +82,8 @@ class TieGroupProof {
   std::size_t first_unproved();
   Answer deferred_witness(std::size_t first);
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
-  bool first_seed_never(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  enum class NodeProof { kProved, kOpen, kOutOfBudget };
+  NodeProof first_seed_never(std::size_t depth, unsigned above, unsigned level, unsigned below);
   // Whether the open team at `depth` is the first of its division.
   bool division_starts(std::size_t depth) const {
     const auto& division = status_.season().league->team_division;
@@ -186,8 +190,9 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   const std::size_t left = sides_.open.size() - depth;
   if (left == 0) return leaf(above, level, below);
   if (goal_ == Goal::kFirstSeed && reach_ && division_starts(depth)) {
-    if (!spend(2)) return true;
-    if (first_seed_never(depth, above, level, below)) return false;
+    const NodeProof node = first_seed_never(depth, above, level, below);
+    if (node == NodeProof::kProved) return false;
+    if (node == NodeProof::kOutOfBudget) return true;
   }
   const bool flow_check = left > kUncheckedLevels;
   if (!spend(flow_check ? kFlowCost : 1)) return true;
@@ -217,19 +222,22 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
 // context, then with the node's sides as the context and the open teams at
 // most level. Asked where a division's open teams start, the node's proof
 // covers every way of placing them together.
-bool TieGroupProof::first_seed_never(std::size_t depth, unsigned above, unsigned level,
-                                     unsigned below) {
+TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsigned above,
+                                                         unsigned level, unsigned below) {
   const unsigned sure = level | level_only_ahead_[depth];
   const unsigned optional = either_ahead_[depth];
+  if (!spend(1)) return NodeProof::kOutOfBudget;
   bool never = first_.first_seed_never(sure, optional);
   if (!never && team_count(optional) <= kMostOpenInContext) {
+    if (!spend(kContextProofCost)) return NodeProof::kOutOfBudget;
     TieProof& proof = second();
     proof.set_context(above, sure, below, optional);
     proof.carry_facts(false, false);
     never = proof.first_seed_never(sure, optional);
   }
-  if (never && status_.self_check()) self_check(above, level, below);
-  return never;
+  if (!never) return NodeProof::kOpen;
+  if (status_.self_check()) self_check(above, level, below);
+  return NodeProof::kProved;
 }
 
 int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
