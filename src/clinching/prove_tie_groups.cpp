@@ -32,7 +32,8 @@ constexpr std::size_t kUncheckedLevels = 1;
 // The first seed's node proof with the node's sides as context bounds little
 // while many teams are still open, and each try starts its picks afresh: it
 // costs about a flow check more than the one without a context, whose picks
-// the search shares.
+// the search shares. A search that goes division by division asks it at a
+// few nodes only, whatever the teams still open.
 constexpr int kMostOpenInContext = 4;
 constexpr int kContextProofCost = kFlowCost + 1;
 
@@ -64,6 +65,10 @@ class TieGroupProof {
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
         branches_(status.budgets().branches) {
+    by_division_ = goal == Goal::kFirstSeed && reach && status.budgets().by_division;
+    if (by_division_) {
+      clinching::order_by_division(sides_, *status.season().league, status.team());
+    }
     level_only_ahead_.assign(sides_.open.size() + 1, 0);
     either_ahead_.assign(sides_.open.size() + 1, 0);
     for (std::size_t k = sides_.open.size(); k-- > 0;) {
@@ -114,6 +119,7 @@ class TieGroupProof {
   int witness_runs_;  // leaning completions left for partitions not proved
   int branches_;      // games left to fix in turn for partitions not proved
   int hunts_ = kHuntedPartitions;
+  bool by_division_ = false;  // the open teams taken division by division
   // Per depth of the search, the open teams from there on that can end
   // level but not below X, and those that can end either way.
   std::vector<unsigned> level_only_ahead_;
@@ -228,7 +234,7 @@ TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsi
   const unsigned optional = either_ahead_[depth];
   if (!spend(1)) return NodeProof::kOutOfBudget;
   bool never = first_.first_seed_never(sure, optional);
-  if (!never && team_count(optional) <= kMostOpenInContext) {
+  if (!never && (by_division_ || team_count(optional) <= kMostOpenInContext)) {
     if (!spend(kContextProofCost)) return NodeProof::kOutOfBudget;
     TieProof& proof = second();
     proof.set_context(above, sure, below, optional);
