@@ -15,6 +15,15 @@ constexpr int kTeamNodes = 34;  // source, sink and 32 teams
 
 constexpr int node(int team) { return team + 2; }
 
+void fill_open_ahead(GroupSides& sides) {
+  sides.open_ahead.assign(sides.open.size() + 1, 0);
+  for (std::size_t k = sides.open.size(); k-- > 0;) {
+    const Side& side = sides.open[k];
+    sides.open_ahead[k] =
+        sides.open_ahead[k + 1] | (side.can_above || side.can_level ? team_bit(side.team) : 0u);
+  }
+}
+
 // The two half-wins of a game go to either side or one each; returns the id
 // of the arc to the home team, whose flow is the home team's share.
 int add_game(MaxFlow& flow, int game_node, const Game& game) {
@@ -275,13 +284,19 @@ GroupSides group_sides(const Check& check, unsigned group, unsigned never_level)
       sides.below |= team_bit(t);
     }
   });
-  sides.open_ahead.assign(sides.open.size() + 1, 0);
-  for (std::size_t k = sides.open.size(); k-- > 0;) {
-    const Side& side = sides.open[k];
-    sides.open_ahead[k] =
-        sides.open_ahead[k + 1] | (side.can_above || side.can_level ? team_bit(side.team) : 0u);
-  }
+  fill_open_ahead(sides);
   return sides;
+}
+
+void order_by_division(GroupSides& sides, const League& league, int team) {
+  const int own = league.team_division[team];
+  const auto key = [&](const Side& side) {
+    const int d = league.team_division[side.team];
+    return d == own ? -1 : d;
+  };
+  std::stable_sort(sides.open.begin(), sides.open.end(),
+                   [&](const Side& a, const Side& b) { return key(a) < key(b); });
+  fill_open_ahead(sides);
 }
 
 bool Check::decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,

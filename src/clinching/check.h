@@ -71,4 +71,8 @@ struct GroupSides {
 // `never_level` are known not to end level in the completions asked about.
 GroupSides group_sides(const Check& check, unsigned group, unsigned never_level = 0);
 
+// The open teams of `sides` reordered by division, the division of `team`
+// first, then by division id, each division's teams in ascending order.
+void order_by_division(GroupSides& sides, const League& league, int team);
+
 }  // namespace gridstat::clinching

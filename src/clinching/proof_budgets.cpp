@@ -14,13 +14,17 @@ ProofBudgets ProofBudgets::single_season() {
 }
 
 // Over many seasons every answer keeps room to defer the partitions it does
-// not prove at once, so that the final pass can still prove them all.
+// not prove at once, so that the final pass can still prove them all. The
+// first seed's search goes division by division there, which its node proofs
+// settle more of within the budget; a single season, whose searches run far
+// longer, finds its witnesses sooner in ascending ids.
 ProofBudgets ProofBudgets::simulated_season(int games_left) {
   return {.checks = games_left <= 4 ? 2000 : 200,
           .partitions = 512,
           .retries = 4,
           .cases = 512,
-          .branches = 10000};
+          .branches = 10000,
+          .by_division = true};
 }
 
 // Half the season's own pool: the answers left open are few when few games
@@ -32,7 +36,8 @@ int ProofBudgets::open_answers_share(const clinching::Season& season) {
 // Each deferred partition is proved again with every fact carried, work the
 // checks do not count and that grows fast with the games left (half a
 // millisecond with three, several with five): room for many only when few
-// are left.
+// are left. The first seed's search goes in ascending ids again, the order
+// the first pass did not take.
 ProofBudgets ProofBudgets::open_answer(int games_left, int* pool) {
   return {.checks = 0,
           .partitions = std::numeric_limits<int>::max(),

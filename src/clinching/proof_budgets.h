@@ -17,6 +17,8 @@ struct ProofBudgets {
   int cases = 0;
   // Games fixed in turn to settle the partitions the tie proofs leave open.
   int branches = 0;
+  // The first seed's tie-group search takes the rivals division by division.
+  bool by_division = false;
   // Checks the teams of one season share beyond their own, when not null:
   // each tie-group proof may draw on all of it and leaves the rest.
   int* pool = nullptr;

@@ -29,6 +29,13 @@ constexpr int kFlowCost = 4;
 // nodes lie: there the search goes straight on, and each partition is
 // proved by its tie proof first, flow-checked only when that fails.
 constexpr std::size_t kUncheckedLevels = 1;
+// The first seed's node proof with the node's sides as context bounds little
+// while many teams are still open, and each try starts its picks afresh: it
+// costs about a flow check more than the one without a context, whose picks
+// the search shares. A search that goes division by division asks it at a
+// few nodes only, whatever the teams still open.
+constexpr int kMostOpenInContext = 4;
+constexpr int kContextProofCost = kFlowCost + 1;
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -57,7 +64,20 @@ class TieGroupProof {
         partitions_(status.budgets().partitions),
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
-        branches_(status.budgets().branches) {}
+        branches_(status.budgets().branches) {
+    by_division_ = goal == Goal::kFirstSeed && reach && status.budgets().by_division;
+    if (by_division_) {
+      clinching::order_by_division(sides_, *status.season().league, status.team());
+    }
+    level_only_ahead_.assign(sides_.open.size() + 1, 0);
+    either_ahead_.assign(sides_.open.size() + 1, 0);
+    for (std::size_t k = sides_.open.size(); k-- > 0;) {
+      const clinching::Side& e = sides_.open[k];
+      const unsigned b = e.can_level ? team_bit(e.team) : 0u;
+      level_only_ahead_[k] = level_only_ahead_[k + 1] | (e.can_below ? 0u : b);
+      either_ahead_[k] = either_ahead_[k + 1] | (e.can_below ? b : 0u);
+    }
+  }
 
   void run(Answer& out);
   // Gives back to the season's pool what the answer did not use of it.
@@ -67,6 +87,13 @@ class TieGroupProof {
   std::size_t first_unproved();
   Answer deferred_witness(std::size_t first);
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  enum class NodeProof { kProved, kOpen, kOutOfBudget };
+  NodeProof first_seed_never(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  // Whether the open team at `depth` is the first of its division.
+  bool division_starts(std::size_t depth) const {
+    const auto& division = status_.season().league->team_division;
+    return depth == 0 || division[sides_.open[depth - 1].team] != division[sides_.open[depth].team];
+  }
   bool leaf(unsigned above, unsigned level, unsigned below);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
@@ -92,6 +119,11 @@ class TieGroupProof {
   int witness_runs_;  // leaning completions left for partitions not proved
   int branches_;      // games left to fix in turn for partitions not proved
   int hunts_ = kHuntedPartitions;
+  bool by_division_ = false;  // the open teams taken division by division
+  // Per depth of the search, the open teams from there on that can end
+  // level but not below X, and those that can end either way.
+  std::vector<unsigned> level_only_ahead_;
+  std::vector<unsigned> either_ahead_;
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
@@ -163,6 +195,11 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   }
   const std::size_t left = sides_.open.size() - depth;
   if (left == 0) return leaf(above, level, below);
+  if (goal_ == Goal::kFirstSeed && reach_ && division_starts(depth)) {
+    const NodeProof node = first_seed_never(depth, above, level, below);
+    if (node == NodeProof::kProved) return false;
+    if (node == NodeProof::kOutOfBudget) return true;
+  }
   const bool flow_check = left > kUncheckedLevels;
   if (!spend(flow_check ? kFlowCost : 1)) return true;
   if (flow_check && !check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) {
@@ -183,6 +220,30 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   if (e.can_level && search(depth + 1, above, level | b, below)) return true;
   if (last_side) return search(depth + 1, last_above, level, last_below);
   return false;
+}
+
+// Whether no partition below the node gives X the first seed: there every
+// open team ends level or below X (above it, X is not first), so the node
+// stands for all of them, proved division by division, first without a
+// context, then with the node's sides as the context and the open teams at
+// most level. Asked where a division's open teams start, the node's proof
+// covers every way of placing them together.
+TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsigned above,
+                                                         unsigned level, unsigned below) {
+  const unsigned sure = level | level_only_ahead_[depth];
+  const unsigned optional = either_ahead_[depth];
+  if (!spend(1)) return NodeProof::kOutOfBudget;
+  bool never = first_.first_seed_never(sure, optional);
+  if (!never && (by_division_ || team_count(optional) <= kMostOpenInContext)) {
+    if (!spend(kContextProofCost)) return NodeProof::kOutOfBudget;
+    TieProof& proof = second();
+    proof.set_context(above, sure, below, optional);
+    proof.carry_facts(false, false);
+    never = proof.first_seed_never(sure, optional);
+  }
+  if (!never) return NodeProof::kOpen;
+  if (status_.self_check()) self_check(above, level, below);
+  return NodeProof::kProved;
 }
 
 int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {

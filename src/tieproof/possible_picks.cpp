@@ -24,8 +24,8 @@ bool closed(unsigned kept, const TeamArray<unsigned>& ahead_of) {
 
 }  // namespace
 
-void TiePicks::set_context(unsigned above, unsigned tied, unsigned below) {
-  if (ProofBounds::set_context(above, tied, below)) clear_caches();
+void TiePicks::set_context(unsigned above, unsigned tied, unsigned below, unsigned at_most) {
+  if (ProofBounds::set_context(above, tied, below, at_most)) clear_caches();
 }
 
 void TiePicks::carry_facts(bool carry, bool joint) {

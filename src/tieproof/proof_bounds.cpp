@@ -14,12 +14,16 @@ ProofBounds::ProofBounds(const SeasonData& data, std::span<const Game> played,
       low_(decided_half_wins_),
       high_(max_half_wins_) {}
 
-bool ProofBounds::set_context(unsigned above, unsigned tied, unsigned below) {
-  if (context_set_ && above == above_ && tied == tied_ && below == below_) return false;
+bool ProofBounds::set_context(unsigned above, unsigned tied, unsigned below, unsigned at_most) {
+  if (context_set_ && above == above_ && tied == tied_ && below == below_ && at_most == at_most_) {
+    return false;
+  }
   low_ = decided_half_wins_;
   high_ = max_half_wins_;
-  for_each_team((above | tied | below) & ~team_bit(team_), [&](int a) {
-    if (has_team(tied, a)) {
+  for_each_team((above | tied | below | at_most) & ~team_bit(team_), [&](int a) {
+    if (has_team(at_most, a)) {
+      high_[a] = std::min(high_[a], level_[a].value);
+    } else if (has_team(tied, a)) {
       if (tie_level_[a] != -1) low_[a] = high_[a] = tie_level_[a];
     } else if (has_team(above, a)) {
       low_[a] = std::max(low_[a], level_[a].value + 1);
@@ -31,6 +35,7 @@ bool ProofBounds::set_context(unsigned above, unsigned tied, unsigned below) {
   above_ = above;
   tied_ = tied;
   below_ = below;
+  at_most_ = at_most;
   bounds_ = PairBounds{};
   for (const OpenPair& p : open_pairs_) {
     bounds_.high[p.first][p.second] = static_cast<std::int8_t>(2 * p.games);
@@ -57,7 +62,7 @@ int ProofBounds::high_in(int team, unsigned pinned) const {
 }
 
 bool ProofBounds::propagates(unsigned group) const {
-  return context_set_ && (group & ~team_bit(team_) & ~tied_) == 0;
+  return context_set_ && (group & ~team_bit(team_) & ~tied_ & ~at_most_) == 0;
 }
 
 }  // namespace gridstat

@@ -20,7 +20,10 @@ class ProofBounds : public ProofRecords {
               const League& league, const Assumption& assumption);
 
   // Returns whether the context changed; an unchanged one keeps its bounds.
-  bool set_context(unsigned above, unsigned tied, unsigned below);
+  // The teams of `at_most` end level with X or below it, either way: the
+  // context then holds for every partition that places each of them on one
+  // of those sides, and a tie group may hold them as it holds tied teams.
+  bool set_context(unsigned above, unsigned tied, unsigned below, unsigned at_most = 0);
   // Joint checks need carrying. Returns whether a switch changed.
   bool set_switches(bool carry, bool joint);
   bool joint_checks() const { return joint_checks_; }
@@ -33,7 +36,7 @@ class ProofBounds : public ProofRecords {
   int high_in(int team, unsigned pinned) const;
   const PairBounds& bounds() const { return bounds_; }
   // Whether the context's pair bounds hold for the group's records: a
-  // context is set and every member but X is tied.
+  // context is set and every member but X is tied or at most level.
   bool propagates(unsigned group) const;
 
   // Holds team's half-wins from its open games against `opponents` in
@@ -62,6 +65,7 @@ class ProofBounds : public ProofRecords {
   unsigned above_ = 0;
   unsigned tied_ = 0;
   unsigned below_ = 0;
+  unsigned at_most_ = 0;
   TeamArray<int> low_{};
   TeamArray<int> high_{};
   PairBounds bounds_;

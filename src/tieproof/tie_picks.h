@@ -19,7 +19,7 @@ class TiePicks : public ProofSteps {
  public:
   using ProofSteps::ProofSteps;
 
-  void set_context(unsigned above, unsigned tied, unsigned below);
+  void set_context(unsigned above, unsigned tied, unsigned below, unsigned at_most = 0);
   void carry_facts(bool carry, bool joint);
   // Entries held by all five caches together.
   std::size_t cached_answers() const;

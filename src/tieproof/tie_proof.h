@@ -38,6 +38,12 @@ class TieProof : private TiePicks {
   int division_outcome(unsigned above, unsigned tied);
   int playoff_outcome(unsigned above, unsigned tied, int places);
   int first_seed_outcome(unsigned above, unsigned tied);
+  // Whether no tie gives X the first seed when nobody ends above it, the
+  // teams of `level` end level with it and each of `optional` (teams that
+  // can end level) level or below: first_seed_outcome is kNever or kNoCase
+  // for every such tie under the current context, which holds for all of
+  // them when it has the teams of `optional` at most level.
+  bool first_seed_never(unsigned level, unsigned optional);
 
   // Sides of level rivals: low 32 bits the rivals X always ranks ahead of
   // when level, high 32 bits those always ranked ahead of X.
@@ -50,6 +56,14 @@ class TieProof : private TiePicks {
   void wild_card_choices(std::span<const unsigned> survivors, unsigned chosen, unsigned group,
                          int places, Berth& b);
   void first_seed_picks(unsigned divisions, unsigned group, unsigned chosen, Berth& b);
+  // The teams the level teams of one division can send to the conference
+  // tie for the first seed, and whether the division can send none.
+  struct Entrants {
+    unsigned teams = 0;
+    bool none = false;
+  };
+  bool wins_division_for_some(unsigned level, unsigned optional);
+  bool first_seed_choice(std::span<const Entrants> divisions, unsigned chosen);
   bool first_seed_paths(unsigned divisions, unsigned group, Berth& b);
   void first_seed_choices(std::span<const std::vector<PickPath>> lists, std::size_t next,
                           unsigned chosen, std::vector<Fact>& facts, Berth& b);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/clinching_fixture.h"
+#include "support/league_fixture.h"
 #include "support/season_builder.h"
 
 namespace gridstat {
@@ -200,6 +201,22 @@ TEST(GroupSides, TeamsNeverLevelKeepTheirOtherSides) {
   EXPECT_EQ(sides.above, teams({3}));
   EXPECT_EQ(sides.level, 0u);
   EXPECT_EQ(sides.below, teams({5}));
+}
+
+// Team 10 of division 2: its division's open team first, then divisions 0,
+// 1 and 3 with their teams in ascending order; what lies ahead of each
+// position follows the new order, team 4 (only below) left out of it.
+TEST(GroupSides, ByDivisionTakesTheTeamsOwnDivisionFirst) {
+  clinching::GroupSides sides;
+  for (const int t : {1, 4, 6, 9, 13}) sides.open.push_back({t, t != 4, true, true});
+  sides.open[1].can_level = false;
+  clinching::order_by_division(sides, testing::standard_league(), 10);
+  std::vector<int> order;
+  for (const clinching::Side& side : sides.open) order.push_back(side.team);
+  EXPECT_EQ(order, (std::vector<int>{9, 1, 4, 6, 13}));
+  EXPECT_EQ(sides.open_ahead,
+            (std::vector<unsigned>{teams({1, 6, 9, 13}), teams({1, 6, 13}), teams({6, 13}),
+                                   teams({6, 13}), teams({13}), 0}));
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ INSTANTIATE_TEST_SUITE_P(EverySeason, FixtureWeeks, ::testing::ValuesIn(testing:
 // what it claims.
 TEST(ManySeasons, SecondTriesSettleWhatTheFirstPassLeftOpen) {
   constexpr int kCopies = 45;
+  // A state whose first pass leaves an answer open in every copy.
   const testing::FixtureSeason season = testing::example_season("season 1");
   const League league = testing::fixture_league();
   testing::Split s;

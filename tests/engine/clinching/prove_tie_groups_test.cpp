@@ -85,6 +85,32 @@ TEST(ProveTieGroups, RivalSurelyAboveSkipsTheFirstSeedWithoutBudget) {
   EXPECT_EQ(prove(one->status, Goal::kFirstSeed, false).kind, Answer::kWitness);
 }
 
+// Team 1 beat team 0 twice and ends level with it at worst; teams 4 and 5
+// each play team 1 once and can end on any side of team 0, which wins its
+// two games left against team 8.
+std::unique_ptr<testing::OwnedSeason> beaten_twice() {
+  return testing::owned_season({game(0, 1, 3), game(1, 0, -3)},
+                               {game(0, 8, 0), game(8, 0, 0), game(1, 4, 0), game(5, 1, 0)});
+}
+
+// Level with team 1, team 0 loses the division's tie, so it is never first,
+// whatever teams 4 and 5 do: the search's first node proves that for every
+// partition beneath it, within one check; each partition on its own would
+// need far more.
+TEST(ProveTieGroups, OneNodeProvesTheFirstSeedForThePartitionsBeneathIt) {
+  struct Case {
+    int checks;
+    unsigned char kind;
+  };
+  for (const Case& c : {Case{1, Answer::kImpossible}, Case{0, Answer::kOpen}}) {
+    ProofBudgets budgets = ProofBudgets::single_season();
+    budgets.checks = c.checks;
+    const auto p = testing::status_of(beaten_twice(), 0, budgets, true);
+    SCOPED_TRACE(::testing::Message() << c.checks << " checks");
+    EXPECT_EQ(prove(p->status, Goal::kFirstSeed, true).kind, c.kind);
+  }
+}
+
 TEST(ProveTieGroups, TeamProofsAreBuiltOncePerIndex) {
   const auto p = proving();
   TieProof& wins = p->status.tie_proof(0);

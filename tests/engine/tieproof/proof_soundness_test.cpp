@@ -285,6 +285,29 @@ void check_completion(Proofs& p, const Outcome& o, const SeasonData& final_data,
   }
 }
 
+// The first seed over level sets at once: with the conference split in two,
+// the teams of one half placed as the completion places them and those of
+// the other, level or below in it, left to either side, a completion with
+// nobody above X in which X is first must keep the proof from claiming the
+// first seed out of reach, without a context and with the halves as one.
+void check_level_sets(Proofs& p, const Outcome& o, int x, const std::string& where) {
+  const unsigned conference = kConferenceTeams & ~team_bit(x);
+  const Partition c = partition(o, x, conference);
+  if (c.above != 0 || !has_team(o.reached[2], x)) return;
+  for (const unsigned half : {0x00ffu, 0xff00u, 0x5555u}) {
+    unsigned either = 0;
+    for_each_team((c.tied | c.below) & ~half, [&](int t) {
+      if (p.plain().tie_level(t) != -1) either |= team_bit(t);
+    });
+    const unsigned sure = c.tied & ~either;
+    const unsigned below = c.below & ~either;
+    EXPECT_FALSE(p.plain().first_seed_never(sure, either)) << where << " half " << half;
+    TieProof& relaxed = p.conference(0);
+    relaxed.set_context(0, sure, below, either);
+    EXPECT_FALSE(relaxed.first_seed_never(sure, either)) << where << " half " << half;
+  }
+}
+
 void check_season(std::uint32_t seed, int rounds, int open) {
   const League league = testing::standard_league();
   const SmallSeason s = small_season(seed, rounds, open);
@@ -311,10 +334,54 @@ void check_season(std::uint32_t seed, int rounds, int open) {
         }
         final_data.build(games, league, false, true);
         check_completion(proofs, o, final_data, x, sides, describe(seed, x, wins_out, o));
+        check_level_sets(proofs, o, x, describe(seed, x, wins_out, o));
         if (::testing::Test::HasFailure()) return;
       }
     }
   }
+}
+
+// Without a context, the first seed over a range of level sets is exactly
+// what the outcome of each level set in the range gives: the proof over the
+// range may not lose what the level sets prove one by one.
+TEST(TieProofSoundness, FirstSeedOverLevelSetsMatchesEachLevelSet) {
+  const League league = testing::standard_league();
+  int proved = 0;
+  for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+    const SmallSeason s = small_season(seed, 5, 4);
+    SeasonData played;
+    played.build(s.played, league, false, true);
+    for (int x = 0; x < kTeamsPerConference; x += 3) {
+      TieProof proof(played, s.played, s.remaining, league,
+                     Assumption::of(played, s.remaining, x, true));
+      unsigned levelable = 0;
+      for (int t = 0; t < kTeamsPerConference; ++t) {
+        if (t != x && proof.tie_level(t) != -1) levelable |= team_bit(t);
+      }
+      // Every split of the first six level-able rivals into sure and either.
+      unsigned rivals = 0;
+      for (unsigned rest = levelable; rest != 0 && team_count(rivals) < 6; rest &= rest - 1) {
+        rivals |= team_bit(lowest_team(rest));
+      }
+      for (unsigned either = rivals;; either = (either - 1) & rivals) {
+        const unsigned rest = rivals & ~either;
+        for (unsigned sure = rest;; sure = (sure - 1) & rest) {
+          bool every = true;
+          for (unsigned extra = either;; extra = (extra - 1) & either) {
+            const int o = proof.first_seed_outcome(0, sure | extra);
+            every = every && (o == kNever || o == kNoCase);
+            if (extra == 0) break;
+          }
+          EXPECT_EQ(proof.first_seed_never(sure, either), every)
+              << "seed " << seed << " team " << x << " sure " << sure << " either " << either;
+          proved += every ? 1 : 0;
+          if (sure == 0) break;
+        }
+        if (either == 0) break;
+      }
+    }
+  }
+  EXPECT_GT(proved, 0);
 }
 
 TEST(TieProofSoundness, SmallSeasonsAgainstEveryCompletion) {
