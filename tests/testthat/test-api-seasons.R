@@ -353,21 +353,33 @@ test_that("without the standings the same seasons give the same summary and game
                                 keep_standings = NA), "keep_standings")
 })
 
-test_that("teams named by strings come back by name with the same odds", {
+test_that("teams named by numbers, strings or factors come back by those names with the same odds", {
   schedule <- season_schedule(open_from = 12)
+  league <- example_league()
   set.seed(30)
-  plain <- simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 10,
-                            keep_games = TRUE)
-  renamed <- renamed_league("strings")
-  ratings <- season_ratings()
-  ratings$team <- renamed$rename(ratings$team)
-  set.seed(30)
-  named <- simulate_seasons(rename_games(schedule, renamed$rename), renamed$league, ratings,
-                            n_sims = 10, keep_games = TRUE)
-  expect_identical(named$summary$team, renamed$league$team)
-  expect_identical(named$summary[-(1:3)], plain$summary[-(1:3)])
-  expect_identical(named$games$home, renamed$rename(plain$games$home))
-  expect_identical(named$standings$team, renamed$rename(plain$standings$team))
+  plain <- simulate_seasons(schedule, league, season_ratings(), n_sims = 10, keep_games = TRUE)
+  # The team's division and conference in the league table, row by row.
+  placed <- function(standings, league, rename = identity) {
+    at <- match(standings$team, rename(example_league()$team))
+    list(division = league$division[at], conference = league$conference[at])
+  }
+  expect_identical(as.list(plain$standings[c("division", "conference")]),
+                   placed(plain$standings, league))
+  for (kind in c("numbers", "strings", "factors")) {
+    renamed <- renamed_league(kind)
+    ratings <- season_ratings()
+    ratings$team <- renamed$rename(ratings$team)
+    set.seed(30)
+    named <- simulate_seasons(rename_games(schedule, renamed$rename), renamed$league, ratings,
+                              n_sims = 10, keep_games = TRUE)
+    expect_identical(named$summary$team, renamed$league$team, label = kind)
+    expect_identical(named$summary[-(1:3)], plain$summary[-(1:3)], label = kind)
+    expect_identical(named$games$home, renamed$rename(plain$games$home), label = kind)
+    expect_identical(named$standings$team, renamed$rename(plain$standings$team), label = kind)
+    expect_identical(as.list(named$standings[c("division", "conference")]),
+                     placed(named$standings, renamed$league, renamed$rename), label = kind)
+    expect_identical(named$standings[-(2:4)], plain$standings[-(2:4)], label = kind)
+  }
 })
 
 test_that("mistakes in a schedule or its ratings are named", {
