@@ -55,23 +55,22 @@ use_workers <- function() {
 # A piece's chunks and their streams reach the future as globals by name.
 utils::globalVariables(c("piece", "piece_streams"))
 
-# The chunks go out in pieces of consecutive chunks, one piece per worker,
-# each with its chunks' streams; a piece comes back packed, its chunks'
-# counts added up. The table is made while the pieces are played. Whichever
-# piece is in first is taken and handed to the table, which unpacks it on
-# threads of its own: the session only receives. Pieces fill seasons of
-# their own and counts are whole numbers, so the order they come in changes
-# nothing. Every piece costs the session a launch and a round trip while the
-# workers wait, so more, smaller pieces do worse (measured on 8 local
-# workers, 100,000 seasons, standings kept or not). The piece function and
-# the setup are the only globals, found by no search of the code, a cost
-# that would be paid on every piece; a model's function comes with the
-# globals it needs, found once. Each worker steps the progressor for every
-# chunk it ends. An error of the package raised on a worker comes back
-# without a call and is raised again from the user's function.
+# The chunks go out in pieces of consecutive chunks, each with its chunks'
+# streams: a first piece for every worker, and as each piece comes in, the
+# next of the smaller pieces left goes to the worker it freed (see
+# piece_schedule), so that a worker slowed by other work on its machine
+# holds up the end of the run by a small piece only. A piece comes back
+# packed, its chunks' counts added up, and is handed to the table, which
+# unpacks it on threads of its own while the session receives the next.
+# Pieces fill seasons of their own and counts are whole numbers, so the
+# order they come in changes nothing. The piece function and the setup are
+# the only globals, found by no search of the code, a cost that would be
+# paid on every piece; a model's function comes with the globals it needs,
+# found once. Each worker steps the progressor for every chunk it ends. An
+# error of the package raised on a worker comes back without a call and is
+# raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
-  n_pieces <- min(length(chunks), future::nbrOfWorkers())
-  pieces <- split(seq_along(chunks), ceiling(seq_along(chunks) * n_pieces / length(chunks)))
+  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers())
   remote <- setup
   remote$cache <- NULL
   globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
@@ -83,12 +82,20 @@ run_on_workers <- function(chunks, setup, streams, step) {
   }
   counts <- NULL
   tryCatch({
-    running <- lapply(pieces, launch)
+    first_wave <- seq_len(min(length(pieces), future::nbrOfWorkers()))
+    running <- lapply(pieces[first_wave], launch)
+    waiting <- pieces[-first_wave]
     table <- simulation_table_routine(setup$native)
+    done <- 0L
     while (length(running) > 0) {
-      done <- first_resolved(running)
+      done <- first_resolved(running, done)
       piece <- future::value(running[[done]])
-      running <- running[-done]
+      if (length(waiting) > 0) {
+        running[[done]] <- launch(waiting[[1]])
+        waiting <- waiting[-1]
+      } else {
+        running <- running[-done]
+      }
       unpack_seasons_routine(table, piece$packed)
       counts <- add_counts(counts, piece$counts)
     }
@@ -96,10 +103,35 @@ run_on_workers <- function(chunks, setup, streams, step) {
   list(table = table, counts = counts)
 }
 
-# The first of the futures that has finished, waiting for one if none has.
-first_resolved <- function(running) {
+# The chunks 1..n_chunks cut into pieces of consecutive chunks for
+# n_workers workers that take them as they come free: first a piece for
+# every worker, together first_wave_share of the chunks, then the rest in
+# later_pieces pieces per worker, for the workers that end first. Each
+# piece costs the session some 10 ms of launch and receipt while its worker
+# waits, so there are few of them (measured on 8 local workers, 100,000
+# seasons: two per worker did better than one, and three or more worse). A
+# run of few chunks goes one chunk a piece.
+piece_schedule <- function(n_chunks, n_workers) {
+  first <- max(1L, floor(n_chunks * first_wave_share / n_workers))
+  first_wave <- rep(first, min(n_workers, n_chunks %/% first))
+  left <- n_chunks - sum(first_wave)
+  n_rest <- min(left, round(later_pieces * n_workers))
+  sizes <- c(first_wave, tabulate(ceiling(seq_len(left) * n_rest / left), n_rest))
+  split(seq_len(n_chunks), rep(seq_along(sizes), sizes))
+}
+
+first_wave_share <- 0.9
+later_pieces <- 1
+
+# A future that has finished, waiting for one if none has. The futures are
+# looked at in turn from the one after `last`, the one taken before: the
+# session takes a while over each piece, and looking from the first every
+# time would leave the pieces further down the list waiting while those
+# before them keep finishing.
+first_resolved <- function(running, last) {
+  n <- length(running)
   repeat {
-    for (k in seq_along(running)) if (future::resolved(running[[k]])) return(k)
+    for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
     Sys.sleep(0.001)
   }
 }

@@ -97,6 +97,23 @@ test_that("a cluster of socket workers, as remote machines would be, gives the s
                                     chunk_size = 4, keep_games = TRUE), here)
 })
 
+test_that("the pieces for workers take every chunk once, in order, the later ones smaller", {
+  schedule <- getFromNamespace("piece_schedule", "gridstat")
+  # chunks, workers, pieces expected
+  cases <- list(c(400, 8, 16), c(401, 8, 16), c(30, 8, 14), c(8, 8, 8), c(5, 8, 5),
+                c(12, 2, 4), c(1, 4, 1), c(6, Inf, 6))
+  for (case in cases) {
+    pieces <- schedule(case[[1]], case[[2]])
+    label <- paste(case[1:2], collapse = " chunks, workers ")
+    expect_identical(unlist(pieces, use.names = FALSE), seq_len(case[[1]]), label = label)
+    expect_length(pieces, case[[3]])
+    sizes <- lengths(pieces)
+    first_wave <- seq_len(min(case[[2]], length(sizes)))
+    expect_true(all(sizes[first_wave] == sizes[[1]]), label = label)
+    expect_true(all(sizes[-first_wave] < sizes[[1]]), label = label)
+  }
+})
+
 # A progressr handler that records the step it is at on every update.
 step_recorder <- function(env) {
   progressr::make_progression_handler("recorder", reporter = list(
