@@ -109,11 +109,16 @@ run_on_workers <- function(chunks, setup, streams, step) {
 # later_pieces pieces per worker, for the workers that end first. Each
 # piece costs the session some 10 ms of launch and receipt while its worker
 # waits, so there are few of them (measured on 8 local workers, 100,000
-# seasons: two per worker did better than one, and three or more worse). A
-# run of few chunks goes one chunk a piece.
+# seasons: two per worker did better than one, and three or more worse).
+# The first pieces are a chunk apart in size, the first launched the
+# largest, so that they come in one after another rather than all at once:
+# the session receives one piece at a time, some 20 ms for a piece of 4 MB.
+# A run of few chunks goes one chunk a piece.
 piece_schedule <- function(n_chunks, n_workers) {
   first <- max(1L, floor(n_chunks * first_wave_share / n_workers))
-  first_wave <- rep(first, min(n_workers, n_chunks %/% first))
+  n_first <- min(n_workers, n_chunks %/% first)
+  apart <- if (first > n_first) (n_first - 1) / 2 - seq_len(n_first) + 1 else rep(0, n_first)
+  first_wave <- floor(first + apart)
   left <- n_chunks - sum(first_wave)
   n_rest <- min(left, round(later_pieces * n_workers))
   sizes <- c(first_wave, tabulate(ceiling(seq_len(left) * n_rest / left), n_rest))

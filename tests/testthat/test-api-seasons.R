@@ -107,10 +107,12 @@ test_that("the pieces for workers take every chunk once, in order, the later one
     label <- paste(case[1:2], collapse = " chunks, workers ")
     expect_identical(unlist(pieces, use.names = FALSE), seq_len(case[[1]]), label = label)
     expect_length(pieces, case[[3]])
+    # A piece for every worker first, the first launched the largest, each
+    # the same size as the one before or a chunk smaller.
     sizes <- lengths(pieces)
     first_wave <- seq_len(min(case[[2]], length(sizes)))
-    expect_true(all(sizes[first_wave] == sizes[[1]]), label = label)
-    expect_true(all(sizes[-first_wave] < sizes[[1]]), label = label)
+    expect_true(all(diff(sizes[first_wave]) %in% c(0, -1)), label = label)
+    expect_true(all(sizes[-first_wave] < min(sizes[first_wave])), label = label)
   }
 })
 
