@@ -56,21 +56,21 @@ use_workers <- function() {
 utils::globalVariables(c("piece", "piece_streams"))
 
 # The chunks go out in pieces of consecutive chunks, each with its chunks'
-# streams: a first piece for every worker, and as each piece comes in, the
-# next of the smaller pieces left goes to the worker it freed (see
-# piece_schedule), so that a worker slowed by other work on its machine
-# holds up the end of the run by a small piece only. A piece comes back
-# packed, its chunks' counts added up, and is handed to the table, which
-# unpacks it on threads of its own while the session receives the next.
-# Pieces fill seasons of their own and counts are whole numbers, so the
-# order they come in changes nothing. The piece function and the setup are
-# the only globals, found by no search of the code, a cost that would be
-# paid on every piece; a model's function comes with the globals it needs,
-# found once. Each worker steps the progressor for every chunk it ends. An
-# error of the package raised on a worker comes back without a call and is
+# streams: a piece for every worker, and any piece left goes to the worker
+# that ends first (see piece_schedule). A piece comes back packed, its
+# chunks' counts added up, and is handed to the table, which unpacks it on
+# threads of its own while the session receives the next. Pieces fill
+# seasons of their own and counts are whole numbers, so the order they come
+# in changes nothing. The piece function and the setup are the only
+# globals, found by no search of the code, a cost that would be paid on
+# every piece; a model's function comes with the globals it needs, found
+# once. Each worker steps the progressor for every chunk it ends. An error
+# of the package raised on a worker comes back without a call and is
 # raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
-  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers())
+  native <- setup$native
+  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers(),
+                           native$keep_standings || native$keep_games)
   remote <- setup
   remote$cache <- NULL
   globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
@@ -85,7 +85,7 @@ run_on_workers <- function(chunks, setup, streams, step) {
     first_wave <- seq_len(min(length(pieces), future::nbrOfWorkers()))
     running <- lapply(pieces[first_wave], launch)
     waiting <- pieces[-first_wave]
-    table <- simulation_table_routine(setup$native)
+    table <- simulation_table_routine(native)
     done <- 0L
     while (length(running) > 0) {
       done <- first_resolved(running, done)
@@ -104,29 +104,30 @@ run_on_workers <- function(chunks, setup, streams, step) {
 }
 
 # The chunks 1..n_chunks cut into pieces of consecutive chunks for
-# n_workers workers that take them as they come free: first a piece for
-# every worker, together first_wave_share of the chunks, then the rest in
-# later_pieces pieces per worker, for the workers that end first. Each
-# piece costs the session some 10 ms of launch and receipt while its worker
-# waits, so there are few of them (measured on 8 local workers, 100,000
-# seasons: two per worker did better than one, and three or more worse).
-# The first pieces are a chunk apart in size, the first launched the
-# largest, so that they come in one after another rather than all at once:
-# the session receives one piece at a time, some 20 ms for a piece of 4 MB.
-# A run of few chunks goes one chunk a piece.
-piece_schedule <- function(n_chunks, n_workers) {
-  first <- max(1L, floor(n_chunks * first_wave_share / n_workers))
-  n_first <- min(n_workers, n_chunks %/% first)
-  apart <- if (first > n_first) (n_first - 1) / 2 - seq_len(n_first) + 1 else rep(0, n_first)
-  first_wave <- floor(first + apart)
-  left <- n_chunks - sum(first_wave)
-  n_rest <- min(left, round(later_pieces * n_workers))
-  sizes <- c(first_wave, tabulate(ceiling(seq_len(left) * n_rest / left), n_rest))
+# n_workers workers: a piece for every worker, and what is left over in a
+# small one for the worker that ends first. Each piece costs the session
+# some 10 ms of launch and receipt while its worker waits, so there are no
+# more (measured on 8 local workers, 100,000 seasons: two or more pieces
+# per worker did worse). With `apart`, when the pieces bring standings or
+# games back, the first launched is the largest and each is a chunk
+# smaller than the one before, so that they come in one after another: the
+# session receives one piece at a time, some 20 ms for 4 MB, and pieces
+# that all end together would wait for it in turn. A run of few chunks
+# goes one chunk a piece.
+piece_schedule <- function(n_chunks, n_workers, apart) {
+  n_first <- min(n_workers, n_chunks)
+  first <- n_chunks %/% n_first
+  sizes <- rep(first, n_first)
+  apart <- apart && first > n_first
+  if (apart) sizes <- floor(sizes + (n_first - 1) / 2 - seq_len(n_first) + 1)
+  left <- n_chunks - sum(sizes)
+  if (apart && left > 0) {
+    sizes <- c(sizes, left)
+  } else {
+    sizes <- sizes + (seq_len(n_first) <= left)
+  }
   split(seq_len(n_chunks), rep(seq_along(sizes), sizes))
 }
-
-first_wave_share <- 0.9
-later_pieces <- 1
 
 # A future that has finished, waiting for one if none has. The futures are
 # looked at in turn from the one after `last`, the one taken before: the

@@ -97,21 +97,28 @@ test_that("a cluster of socket workers, as remote machines would be, gives the s
                                     chunk_size = 4, keep_games = TRUE), here)
 })
 
-test_that("the pieces for workers take every chunk once, in order, the later ones smaller", {
+test_that("the pieces for workers take every chunk once, in order, one per worker", {
   schedule <- getFromNamespace("piece_schedule", "gridstat")
-  # chunks, workers, pieces expected
-  cases <- list(c(400, 8, 16), c(401, 8, 16), c(30, 8, 14), c(8, 8, 8), c(5, 8, 5),
-                c(12, 2, 4), c(1, 4, 1), c(6, Inf, 6))
+  # chunks, workers, whether the pieces bring standings back, pieces expected
+  cases <- list(c(400, 8, FALSE, 8), c(403, 8, FALSE, 8), c(400, 8, TRUE, 9),
+                c(30, 8, TRUE, 8), c(5, 8, TRUE, 5), c(12, 2, TRUE, 3), c(1, 4, FALSE, 1),
+                c(6, Inf, TRUE, 6))
   for (case in cases) {
-    pieces <- schedule(case[[1]], case[[2]])
-    label <- paste(case[1:2], collapse = " chunks, workers ")
+    pieces <- schedule(case[[1]], case[[2]], as.logical(case[[3]]))
+    label <- paste(case[1:3], collapse = ", ")
     expect_identical(unlist(pieces, use.names = FALSE), seq_len(case[[1]]), label = label)
-    expect_length(pieces, case[[3]])
-    # A piece for every worker first, the first launched the largest, each
-    # the same size as the one before or a chunk smaller.
+    expect_length(pieces, case[[4]])
     sizes <- lengths(pieces)
     first_wave <- seq_len(min(case[[2]], length(sizes)))
-    expect_true(all(diff(sizes[first_wave]) %in% c(0, -1)), label = label)
+    # Pieces that bring standings back are a chunk apart, the first launched
+    # the largest; others differ by a chunk at most. A piece left over is
+    # smaller than all of them.
+    steps <- diff(sizes[first_wave])
+    if (case[[3]] && sizes[[1]] > case[[2]]) {
+      expect_true(all(steps == -1), label = label)
+    } else {
+      expect_lte(max(sizes[first_wave]) - min(sizes[first_wave]), 1, label = label)
+    }
     expect_true(all(sizes[-first_wave] < min(sizes[first_wave])), label = label)
   }
 })
