@@ -1,6 +1,7 @@
 # The tables of a simulation's answer, from the table its chunks filled:
 # its columns become the data frames as they are (the table makes the
-# tie-break words factors), only the teams turned into the league's labels.
+# tie-break words factors), only the teams turned into the league's labels
+# where the table has not written them.
 season_answer <- function(run, setup, n_sims) {
   columns <- simulation_result_routine(run$table)
   layout <- setup$layout
@@ -8,7 +9,10 @@ season_answer <- function(run, setup, n_sims) {
   if (!is.null(columns$standings)) {
     rows <- columns$standings
     frame <- list(sim = rows$sim)
-    frame[c("team", "division", "conference")] <- team_labels_at(layout, rows$team)
+    labels <- columns$labels
+    mapped <- vapply(labels, is.null, logical(1))
+    if (any(mapped)) labels[mapped] <- team_labels_at(layout, rows$team)[mapped]
+    frame[c("team", "division", "conference")] <- labels
     rows$team <- NULL
     rows$sim <- NULL
     answer$standings <- frame_of(c(frame, rows))

@@ -55,23 +55,22 @@ use_workers <- function() {
 # A piece's chunks and their streams reach the future as globals by name.
 utils::globalVariables(c("piece", "piece_streams"))
 
-# The chunks go out in pieces of consecutive chunks, one piece per worker,
-# each with its chunks' streams; a piece comes back packed, its chunks'
-# counts added up. The table is made while the pieces are played. Whichever
-# piece is in first is taken and handed to the table, which unpacks it on
-# threads of its own: the session only receives. Pieces fill seasons of
-# their own and counts are whole numbers, so the order they come in changes
-# nothing. Every piece costs the session a launch and a round trip while the
-# workers wait, so more, smaller pieces do worse (measured on 8 local
-# workers, 100,000 seasons, standings kept or not). The piece function and
-# the setup are the only globals, found by no search of the code, a cost
-# that would be paid on every piece; a model's function comes with the
-# globals it needs, found once. Each worker steps the progressor for every
-# chunk it ends. An error of the package raised on a worker comes back
-# without a call and is raised again from the user's function.
+# The chunks go out in pieces of consecutive chunks, each with its chunks'
+# streams: a piece for every worker, and any piece left goes to the worker
+# that ends first (see piece_schedule). A piece comes back packed, its
+# chunks' counts added up, and is handed to the table, which unpacks it on
+# threads of its own while the session receives the next. Pieces fill
+# seasons of their own and counts are whole numbers, so the order they come
+# in changes nothing. The piece function and the setup are the only
+# globals, found by no search of the code, a cost that would be paid on
+# every piece; a model's function comes with the globals it needs, found
+# once. Each worker steps the progressor for every chunk it ends. An error
+# of the package raised on a worker comes back without a call and is
+# raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
-  n_pieces <- min(length(chunks), future::nbrOfWorkers())
-  pieces <- split(seq_along(chunks), ceiling(seq_along(chunks) * n_pieces / length(chunks)))
+  native <- setup$native
+  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers(),
+                           native$keep_standings || native$keep_games)
   remote <- setup
   remote$cache <- NULL
   globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
@@ -83,12 +82,20 @@ run_on_workers <- function(chunks, setup, streams, step) {
   }
   counts <- NULL
   tryCatch({
-    running <- lapply(pieces, launch)
-    table <- simulation_table_routine(setup$native)
+    first_wave <- seq_len(min(length(pieces), future::nbrOfWorkers()))
+    running <- lapply(pieces[first_wave], launch)
+    waiting <- pieces[-first_wave]
+    table <- simulation_table_routine(native)
+    done <- 0L
     while (length(running) > 0) {
-      done <- first_resolved(running)
+      done <- first_resolved(running, done)
       piece <- future::value(running[[done]])
-      running <- running[-done]
+      if (length(waiting) > 0) {
+        running[[done]] <- launch(waiting[[1]])
+        waiting <- waiting[-1]
+      } else {
+        running <- running[-done]
+      }
       unpack_seasons_routine(table, piece$packed)
       counts <- add_counts(counts, piece$counts)
     }
@@ -96,10 +103,41 @@ run_on_workers <- function(chunks, setup, streams, step) {
   list(table = table, counts = counts)
 }
 
-# The first of the futures that has finished, waiting for one if none has.
-first_resolved <- function(running) {
+# The chunks 1..n_chunks cut into pieces of consecutive chunks for
+# n_workers workers: a piece for every worker, and what is left over in a
+# small one for the worker that ends first. Each piece costs the session
+# some 10 ms of launch and receipt while its worker waits, so there are no
+# more (measured on 8 local workers, 100,000 seasons: two or more pieces
+# per worker did worse). With `apart`, when the pieces bring standings or
+# games back, the first launched is the largest and each is a chunk
+# smaller than the one before, so that they come in one after another: the
+# session receives one piece at a time, some 20 ms for 4 MB, and pieces
+# that all end together would wait for it in turn. A run of few chunks
+# goes one chunk a piece.
+piece_schedule <- function(n_chunks, n_workers, apart) {
+  n_first <- min(n_workers, n_chunks)
+  first <- n_chunks %/% n_first
+  sizes <- rep(first, n_first)
+  apart <- apart && first > n_first
+  if (apart) sizes <- floor(sizes + (n_first - 1) / 2 - seq_len(n_first) + 1)
+  left <- n_chunks - sum(sizes)
+  if (apart && left > 0) {
+    sizes <- c(sizes, left)
+  } else {
+    sizes <- sizes + (seq_len(n_first) <= left)
+  }
+  split(seq_len(n_chunks), rep(seq_along(sizes), sizes))
+}
+
+# A future that has finished, waiting for one if none has. The futures are
+# looked at in turn from the one after `last`, the one taken before: the
+# session takes a while over each piece, and looking from the first every
+# time would leave the pieces further down the list waiting while those
+# before them keep finishing.
+first_resolved <- function(running, last) {
+  n <- length(running)
   repeat {
-    for (k in seq_along(running)) if (future::resolved(running[[k]])) return(k)
+    for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
     Sys.sleep(0.001)
   }
 }

@@ -262,7 +262,15 @@ native_setup <- function(setup, n_sims, keep_standings, keep_games) {
        depth = setup$depth, model = setup$model$weights, keep_standings = keep_standings,
        keep_games = keep_games, n_sims = n_sims, week = games$week,
        playoff_games = 2L * setup$seeds - 1L, label_levels = label_codes(),
-       label_words = label_levels())
+       label_words = label_levels(), team_labels = plain_labels(setup$layout))
+}
+
+# The league's team, division and conference of each team id where they
+# are plain numbers, which the table writes row by row as it fills; NULL for
+# the others (strings, factors), which season_answer maps.
+plain_labels <- function(layout) {
+  labels <- team_labels(layout, 0:31)
+  lapply(labels, function(x) if (is.numeric(x) && is.null(attributes(x))) x)
 }
 
 # Margins of the games played; NA for the games to play. A game with one

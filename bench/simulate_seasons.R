@@ -15,9 +15,11 @@
 #    the results checked identical; and the session's peak memory (R's heap,
 #    from gc()) against the size of the answer.
 #
-# Every time is the median of `rounds` rounds (5; 3 for the parallel runs).
-# The machine's load is printed before and after: other processes slow the
-# workers. Run from the repository root after sh tools/install; uses
+# Every time is the median of `rounds` rounds (5). The workers are started
+# and have each played a piece before any call is timed, as in a session
+# whose plan is set once; after each sequential call the plan is set back
+# and played on once, untimed. The machine's load is printed with every
+# round: other processes slow the workers. Run from the repository root after sh tools/install; uses
 # build/rlib when it exists.
 args <- commandArgs(trailingOnly = TRUE)
 n_sims <- if (length(args) >= 1) as.integer(args[[1]]) else 10000L
@@ -113,32 +115,40 @@ peak_bytes <- function(expr) {
 }
 
 if (requireNamespace("future", quietly = TRUE) && workers > 1) {
-  parallel_rounds <- min(rounds, 3L)
   cat(sprintf("\n3. %d seasons on %d local socket workers, median of %d rounds; load %s\n",
-              parallel_sims, workers, parallel_rounds, load()))
+              parallel_sims, workers, rounds, load()))
   # Workers that send small messages at once, as the documentation advises.
   options(socketOptions = "no-delay")
   cluster <- parallelly::makeClusterPSOCK(workers, rscript_libs = .libPaths())
-  # The workers' first call loads the package there; it is not timed.
-  future::plan(future::cluster, workers = cluster, gc = FALSE)
-  invisible(simulate_seasons(schedule, league, ratings, 1000))
+  # A call of two chunks per worker, untimed: every worker loads the package
+  # and takes its first piece (a worker's first piece costs the session
+  # some 100 ms more to launch).
+  on_cluster <- function() {
+    future::plan(future::cluster, workers = cluster, gc = FALSE)
+    invisible(simulate_seasons(schedule, league, ratings, 2 * workers * chunk_size))
+  }
+  on_cluster()
   for (keep in c(TRUE, FALSE)) {
-    times <- matrix(NA_real_, parallel_rounds, 2)
+    times <- matrix(NA_real_, rounds, 2)
     same <- TRUE
     peak <- NA_real_
-    for (round in seq_len(parallel_rounds)) {
+    loads <- character()
+    for (round in seq_len(rounds)) {
       future::plan(future::sequential)
       set.seed(round)
       times[round, 1] <- seconds(sequential <- simulate_seasons(
         schedule, league, ratings, parallel_sims, keep_standings = keep))
-      future::plan(future::cluster, workers = cluster, gc = FALSE)
+      on_cluster()
       set.seed(round)
       peak <- peak_bytes(times[round, 2] <- seconds(on_workers <- simulate_seasons(
         schedule, league, ratings, parallel_sims, keep_standings = keep)))
       same <- same && identical(on_workers, sequential)
       size <- as.numeric(utils::object.size(on_workers))
       rm(sequential, on_workers)
+      loads <- c(loads, sprintf("%.0f%% at load %.1f", 100 * times[round, 1] / times[round, 2] /
+                                  workers, scan("/proc/loadavg", quiet = TRUE, n = 1)))
     }
+    cat(sprintf("  rounds: %s\n", paste(loads, collapse = "; ")))
     m <- apply(times, 2, median_of)
     cat(sprintf(paste("  %-15s sequential %.2f s, workers %.2f s: speed-up %.2f (%.0f%% of",
                       "linear), %s; peak memory %.0f MB for a %.0f MB answer (%.2fx)\n"),

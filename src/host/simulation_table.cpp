@@ -23,6 +23,8 @@ bool double_column(std::size_t k) { return k == 3 || (k >= 7 && k <= 13); }
 
 constexpr std::array<const char*, 6> kGamesNames{"sim", "week", "type", "away", "home", "result"};
 
+constexpr std::array<const char*, 3> kLabelNames{"team", "division", "conference"};
+
 int na_if_missing(int value) { return value == kMissing ? NA_INTEGER : value; }
 
 std::vector<cpp11::sexp> allocate(std::span<const char* const> names, R_xlen_t n,
@@ -87,6 +89,7 @@ SimulationTable::SimulationTable(SEXP setup)
         integers_[k] = INTEGER(standings_[k]);
       }
     }
+    read_team_labels(list_element(setup, "team_labels"));
   }
   if (keep_games_) {
     const auto per_season = static_cast<R_xlen_t>(week_.size()) + playoff_games_;
@@ -94,6 +97,31 @@ SimulationTable::SimulationTable(SEXP setup)
     for (std::size_t k = 0; k < games_.size(); ++k) game_columns_[k] = INTEGER(games_[k]);
   }
   fill_missing();
+}
+
+void SimulationTable::read_team_labels(SEXP labels) {
+  if (TYPEOF(labels) != VECSXP || Rf_xlength(labels) != static_cast<R_xlen_t>(labels_.size())) {
+    throw EngineError("Need the team labels");
+  }
+  const auto rows = static_cast<R_xlen_t>(n_sims_) * kTeams;
+  for (std::size_t k = 0; k < labels_.size(); ++k) {
+    const SEXP values = VECTOR_ELT(labels, static_cast<R_xlen_t>(k));
+    if (Rf_isNull(values)) continue;
+    LabelColumn& label = labels_[k];
+    if (TYPEOF(values) == INTSXP) {
+      const auto given = read_integers(values);
+      if (given.size() != kTeams) throw EngineError("Need a label for every team");
+      std::copy(given.begin(), given.end(), label.integers.begin());
+      label.column = cpp11::safe[Rf_allocVector](INTSXP, rows);
+      label.integer_out = INTEGER(label.column);
+    } else {
+      const auto given = read_doubles(values);
+      if (given.size() != kTeams) throw EngineError("Need a label for every team");
+      std::copy(given.begin(), given.end(), label.reals.begin());
+      label.column = cpp11::safe[Rf_allocVector](REALSXP, rows);
+      label.real_out = REAL(label.column);
+    }
+  }
 }
 
 SimulationTable::~SimulationTable() {
@@ -121,6 +149,12 @@ void SimulationTable::fill_missing() {
     }
     for (std::size_t k = 0; k < games_.size(); ++k) {
       fill_part(game_columns_[k], games, part, kThreads, NA_INTEGER);
+    }
+    for (const LabelColumn& label : labels_) {
+      if (label.integer_out != nullptr) {
+        fill_part(label.integer_out, rows, part, kThreads, NA_INTEGER);
+      }
+      if (label.real_out != nullptr) fill_part(label.real_out, rows, part, kThreads, NA_REAL);
     }
   };
   fill_.reserve(kThreads);
@@ -251,6 +285,14 @@ void SimulationTable::write_rows(std::size_t at, std::span<const StandingsRow> r
   ints(21, [](const StandingsRow& r) { return na_if_missing(r.draft_rank); });
   ints(22, [](const StandingsRow& r) { return na_if_missing(r.draft_label); });
   ints(23, [&](const StandingsRow& r) { return label_code(r.draft_label); });
+  for (const LabelColumn& label : labels_) {
+    for (std::size_t i = 0; label.integer_out != nullptr && i < rows.size(); ++i) {
+      label.integer_out[at + i] = label.integers[rows[i].team];
+    }
+    for (std::size_t i = 0; label.real_out != nullptr && i < rows.size(); ++i) {
+      label.real_out[at + i] = label.reals[rows[i].team];
+    }
+  }
 }
 
 void SimulationTable::put_games(int first, int seasons, std::span<const int> results,
@@ -298,8 +340,17 @@ cpp11::sexp SimulationTable::result() {
       cpp11::safe[Rf_setAttrib](standings_[k], R_ClassSymbol, factor);
     }
   }
-  return result_list(
-      {{"standings", named(kStandingsNames, standings_)}, {"games", named(kGamesNames, games_)}});
+  cpp11::sexp labels(R_NilValue);
+  if (keep_standings_) {
+    std::vector<NamedColumn> pairs;
+    for (std::size_t k = 0; k < labels_.size(); ++k) {
+      pairs.emplace_back(kLabelNames[k], labels_[k].column);
+    }
+    labels = result_list(pairs);
+  }
+  return result_list({{"standings", named(kStandingsNames, standings_)},
+                      {"games", named(kGamesNames, games_)},
+                      {"labels", labels}});
 }
 
 SimulationTable& table_of(SEXP pointer) {

@@ -20,7 +20,10 @@ namespace gridstat::host {
 // the standings (32 rows a season) and the games (the regular season's, then
 // the playoffs', of each chunk in turn). Tie-break labels are also written
 // as the codes of one factor, from a lookup of every label code 0 to 150.
-// Team ids are written from 1, as R indexes the league's teams.
+// Team ids are written from 1, as R indexes the league's teams; where the
+// league names its teams, divisions or conferences by plain numbers, those
+// are written as well, so that the session does not map millions of rows
+// after the last piece is in.
 //
 // The session that collects the pieces of workers should spend its time
 // receiving them: the columns are set to NA, and each piece is unpacked, on
@@ -30,7 +33,9 @@ class SimulationTable {
  public:
   // `setup` names: n_sims, keep_standings, keep_games, the schedule's week,
   // away and home (0-based) of each game, playoff_games (per season),
-  // label_levels and label_words (the factor's levels).
+  // label_levels and label_words (the factor's levels), and team_labels:
+  // the team, division and conference of each team id, each an integer or
+  // double vector of 32 without attributes, or NULL.
   explicit SimulationTable(SEXP setup);
   ~SimulationTable();
   SimulationTable(const SimulationTable&) = delete;
@@ -51,7 +56,8 @@ class SimulationTable {
   bool keeps_games() const { return keep_games_; }
 
   // A list of the standings and the games columns, each NULL when not kept,
-  // once every piece is in; the tie-break words are factors.
+  // and the label columns (NULL where none was asked for), once every piece
+  // is in; the tie-break words are factors.
   cpp11::sexp result();
 
  private:
@@ -75,6 +81,17 @@ class SimulationTable {
                                                                           : levels_[label];
   }
   void write_rows(std::size_t at, std::span<const StandingsRow> rows);
+  void read_team_labels(SEXP labels);
+
+  // A column of the league's labels of each row's team, from the labels
+  // of the 32 team ids.
+  struct LabelColumn {
+    cpp11::sexp column;
+    std::array<int, kTeams> integers{};
+    std::array<double, kTeams> reals{};
+    int* integer_out = nullptr;
+    double* real_out = nullptr;
+  };
 
   bool keep_standings_;
   bool keep_games_;
@@ -91,6 +108,7 @@ class SimulationTable {
   std::array<int*, 24> integers_{};
   std::array<double*, 24> reals_{};
   std::array<int*, 6> game_columns_{};
+  std::array<LabelColumn, 3> labels_;
   std::vector<std::thread> fill_;
   std::deque<Collector> collectors_;
   std::mutex failure_lock_;

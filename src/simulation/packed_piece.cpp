@@ -81,13 +81,8 @@ class Writer {
   void ints(std::size_t n, Get get, std::span<const int> team = {}) {
     const Range plain = range(n, get);
     std::array<std::int64_t, kTeams> base{};
-    if (!team.empty()) {
-      std::array<bool, kTeams> seen{};
-      for (std::size_t i = 0; i < n; ++i) {
-        if (!seen[team[i]]) base[team[i]] = get(i);
-        seen[team[i]] = true;
-      }
-    }
+    // Walked backwards, each team's first value is the one left.
+    for (std::size_t i = team.empty() ? 0 : n; i-- > 0;) base[team[i]] = get(i);
     auto delta = [&](std::size_t i) { return get(i) - base[team[i]]; };
     const Range relative = team.empty() ? plain : range(n, delta);
     const bool use_relative = !team.empty() && relative.width() + 1 < plain.width();
@@ -125,16 +120,20 @@ class Writer {
   template <class Get>
   static Range range(std::size_t n, Get get) {
     Range r;
-    for (std::size_t i = 0; i < n; ++i) {
+    if (n == 0) return r;
+    r.low = r.high = get(0);
+    for (std::size_t i = 1; i < n; ++i) {
       const std::int64_t v = get(i);
-      r.low = i == 0 ? v : std::min(r.low, v);
-      r.high = i == 0 ? v : std::max(r.high, v);
+      r.low = std::min(r.low, v);
+      r.high = std::max(r.high, v);
     }
     return r;
   }
 
-  // The values in `width` bits each from the first bit of the zeroed room
-  // they take: each is added into the eight bytes at its first byte.
+  // The values in `width` bits each, from the first bit of the room they
+  // take, lowest bits first. They are gathered in a word that holds the
+  // bits not yet whole bytes: adding each value into memory instead would
+  // read back the bytes the value before it had just written.
   template <class Get>
   void bits(std::size_t n, Get get, Range r) {
     const int width = r.width();
@@ -143,10 +142,26 @@ class Writer {
     const std::size_t at = bytes_.size();
     bytes_.resize(at + (n * width + 7) / 8 + kPadding, 0);
     unsigned char* out = bytes_.data() + at;
+    std::uint64_t pending = 0;
+    int held = 0;
     for (std::size_t i = 0; width > 0 && i < n; ++i) {
-      const std::size_t bit = i * width;
-      const std::uint64_t value = static_cast<std::uint64_t>(get(i) - r.low) << (bit % 8);
-      for (int b = 0; b < 8; ++b) out[bit / 8 + b] |= static_cast<unsigned char>(value >> (8 * b));
+      pending |= static_cast<std::uint64_t>(get(i) - r.low) << held;
+      held += width;
+      store(out, pending);
+      const int whole = held / 8;
+      out += whole;
+      pending >>= 8 * whole;
+      held -= 8 * whole;
+    }
+  }
+
+  // Eight bytes as a little-endian word: one store where the machine is
+  // little-endian itself.
+  static void store(unsigned char* at, std::uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, &value, sizeof value);
+    } else {
+      for (int b = 0; b < 8; ++b) at[b] = static_cast<unsigned char>(value >> (8 * b));
     }
   }
 

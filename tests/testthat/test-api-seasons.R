@@ -97,6 +97,32 @@ test_that("a cluster of socket workers, as remote machines would be, gives the s
                                     chunk_size = 4, keep_games = TRUE), here)
 })
 
+test_that("the pieces for workers take every chunk once, in order, one per worker", {
+  schedule <- getFromNamespace("piece_schedule", "gridstat")
+  # chunks, workers, whether the pieces bring standings back, pieces expected
+  cases <- list(c(400, 8, FALSE, 8), c(403, 8, FALSE, 8), c(400, 8, TRUE, 9),
+                c(30, 8, TRUE, 8), c(5, 8, TRUE, 5), c(12, 2, TRUE, 3), c(1, 4, FALSE, 1),
+                c(6, Inf, TRUE, 6))
+  for (case in cases) {
+    pieces <- schedule(case[[1]], case[[2]], as.logical(case[[3]]))
+    label <- paste(case[1:3], collapse = ", ")
+    expect_identical(unlist(pieces, use.names = FALSE), seq_len(case[[1]]), label = label)
+    expect_length(pieces, case[[4]])
+    sizes <- lengths(pieces)
+    first_wave <- seq_len(min(case[[2]], length(sizes)))
+    # Pieces that bring standings back are a chunk apart, the first launched
+    # the largest; others differ by a chunk at most. A piece left over is
+    # smaller than all of them.
+    steps <- diff(sizes[first_wave])
+    if (case[[3]] && sizes[[1]] > case[[2]]) {
+      expect_true(all(steps == -1), label = label)
+    } else {
+      expect_lte(max(sizes[first_wave]) - min(sizes[first_wave]), 1, label = label)
+    }
+    expect_true(all(sizes[-first_wave] < min(sizes[first_wave])), label = label)
+  }
+})
+
 # A progressr handler that records the step it is at on every update.
 step_recorder <- function(env) {
   progressr::make_progression_handler("recorder", reporter = list(
@@ -353,21 +379,33 @@ test_that("without the standings the same seasons give the same summary and game
                                 keep_standings = NA), "keep_standings")
 })
 
-test_that("teams named by strings come back by name with the same odds", {
+test_that("teams named by numbers, strings or factors come back by those names with the same odds", {
   schedule <- season_schedule(open_from = 12)
+  league <- example_league()
   set.seed(30)
-  plain <- simulate_seasons(schedule, example_league(), season_ratings(), n_sims = 10,
-                            keep_games = TRUE)
-  renamed <- renamed_league("strings")
-  ratings <- season_ratings()
-  ratings$team <- renamed$rename(ratings$team)
-  set.seed(30)
-  named <- simulate_seasons(rename_games(schedule, renamed$rename), renamed$league, ratings,
-                            n_sims = 10, keep_games = TRUE)
-  expect_identical(named$summary$team, renamed$league$team)
-  expect_identical(named$summary[-(1:3)], plain$summary[-(1:3)])
-  expect_identical(named$games$home, renamed$rename(plain$games$home))
-  expect_identical(named$standings$team, renamed$rename(plain$standings$team))
+  plain <- simulate_seasons(schedule, league, season_ratings(), n_sims = 10, keep_games = TRUE)
+  # The team's division and conference in the league table, row by row.
+  placed <- function(standings, league, rename = identity) {
+    at <- match(standings$team, rename(example_league()$team))
+    list(division = league$division[at], conference = league$conference[at])
+  }
+  expect_identical(as.list(plain$standings[c("division", "conference")]),
+                   placed(plain$standings, league))
+  for (kind in c("numbers", "strings", "factors")) {
+    renamed <- renamed_league(kind)
+    ratings <- season_ratings()
+    ratings$team <- renamed$rename(ratings$team)
+    set.seed(30)
+    named <- simulate_seasons(rename_games(schedule, renamed$rename), renamed$league, ratings,
+                              n_sims = 10, keep_games = TRUE)
+    expect_identical(named$summary$team, renamed$league$team, label = kind)
+    expect_identical(named$summary[-(1:3)], plain$summary[-(1:3)], label = kind)
+    expect_identical(named$games$home, renamed$rename(plain$games$home), label = kind)
+    expect_identical(named$standings$team, renamed$rename(plain$standings$team), label = kind)
+    expect_identical(as.list(named$standings[c("division", "conference")]),
+                     placed(named$standings, renamed$league, renamed$rename), label = kind)
+    expect_identical(named$standings[-(2:4)], plain$standings[-(2:4)], label = kind)
+  }
 })
 
 test_that("mistakes in a schedule or its ratings are named", {
