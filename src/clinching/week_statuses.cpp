@@ -196,6 +196,42 @@ Completion WeekStatuses::aligned(int team, Goal goal, bool reach, const Completi
   return moved;
 }
 
+bool WeekStatuses::fit_later(int team, Goal goal, int status, std::span<const Completion> outcomes,
+                             Completion& later) {
+  const std::size_t week = request_.week.size();
+  Completion both = later;
+  auto settled = [&]() {
+    int count = 0;
+    for (const Completion& outcome : outcomes) {
+      std::copy(outcome.begin(), outcome.begin() + static_cast<std::ptrdiff_t>(week), both.begin());
+      count += shows(team, goal, status == kEliminated, both) ? 0 : 1;
+    }
+    return count;
+  };
+  const int all = static_cast<int>(outcomes.size());
+  int best = settled();
+  for (bool moved = true; moved && best < all;) {
+    moved = false;
+    for (std::size_t game = week; game < later.size() && best < all; ++game) {
+      const signed char before = both[game];
+      for (signed char result = 0; result <= 2; ++result) {
+        if (result == before) continue;
+        both[game] = result;
+        const int count = settled();
+        if (count > best) {
+          best = count;
+          moved = true;
+          break;
+        }
+        both[game] = before;
+      }
+    }
+  }
+  std::copy(both.begin() + static_cast<std::ptrdiff_t>(week), both.end(),
+            later.begin() + static_cast<std::ptrdiff_t>(week));
+  return best == all;
+}
+
 void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
                          const Completion& toward, std::span<const int> order) {
   std::optional<Completion>& witness = latest(team, goal, reach);

@@ -69,6 +69,14 @@ class WeekStatuses {
                                           int team, Goal goal, int status,
                                           std::span<const int> order);
 
+  // Moves the later games of `later` (a completion of the week and the
+  // later games), one game at a time while that settles more of them, toward
+  // later games under which each week outcome of `outcomes` ranks the team's
+  // goal as `status` (kClinched: reached, kEliminated: missed) in every
+  // coin-toss branch; true once they all do.
+  bool fit_later(int team, Goal goal, int status, std::span<const Completion> outcomes,
+                 Completion& later);
+
   // When the latest analysis was of `decided` and found the team reaching
   // (missing) the goal, moves that witness toward the week outcome `toward`
   // game by game, the games late in `order` first, as long as it still
