@@ -169,17 +169,18 @@ class TreeWalk {
                  Spoiler& spoiler) {
     if (!witness) return false;
     auto outcome = statuses_.settled_under(decided, *witness, team_, goal_, status, order_);
-    if (!outcome) return true;
-    if (!spoiler.outcome) spoiler = {outcome, witness};
-    std::vector<Completion> against{*witness, *outcome};
+    if (outcome && !spoiler.outcome) spoiler = {outcome, witness};
+    std::vector<Completion> against{*witness};
     Completion later = *witness;
-    for (int round = 0; round < kFitRounds; ++round) {
+    for (int round = 0; outcome; ++round) {
+      // A spoiler the analysis gave no witness for has nothing to fit to.
+      const bool witnessed = std::find(outcome->begin(), outcome->end(), kFree) == outcome->end();
+      if (round == kFitRounds || !witnessed) return false;
+      against.push_back(std::move(*outcome));
       if (!statuses_.fit_later(team_, goal_, status, against, later)) return false;
-      auto next = statuses_.settled_under(decided, later, team_, goal_, status, order_);
-      if (!next) return true;
-      against.push_back(std::move(*next));
+      outcome = statuses_.settled_under(decided, later, team_, goal_, status, order_);
     }
-    return false;
+    return true;
   }
 
   std::optional<Completion> find(bool reach, const Completion& decided) const {

@@ -472,6 +472,9 @@ TEST_P(WeekBoundsAgainstOutcomes, ClaimsHoldForEveryOutcome) {
           EXPECT_TRUE(none_is(team, goal, spoiled)) << "team " << team << " reach " << reach;
           continue;
         }
+        if (std::find(spoiler->begin(), spoiler->end(), clinching::kFree) != spoiler->end()) {
+          continue;  // no witness to fit to
+        }
         const std::vector<Completion> fitted_to{*witness, *spoiler};
         Completion fitted = *witness;
         if (!statuses.fit_later(team, goal, settled, fitted_to, fitted)) continue;
