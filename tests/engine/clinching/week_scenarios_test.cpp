@@ -300,10 +300,12 @@ struct WeekBefore {
   std::string name;
   unsigned teams = 0;
   Goal goal = Goal::kDivisionTitle;
+  int season = 0;  // of more_seasons
 };
 
 std::ostream& operator<<(std::ostream& os, const WeekBefore& w) {
-  return os << w.name << " teams " << w.teams << " goal " << static_cast<int>(w.goal);
+  return os << w.name << " " << w.season << " teams " << w.teams << " goal "
+            << static_cast<int>(w.goal);
 }
 
 class WeekBeforeScenarios : public ::testing::TestWithParam<WeekBefore> {
@@ -316,7 +318,7 @@ class WeekBeforeScenarios : public ::testing::TestWithParam<WeekBefore> {
   }
 
   const League league = testing::fixture_league();
-  const WeekState state = final_week({GetParam().name, 0, 1});
+  const WeekState state = final_week({GetParam().name, GetParam().season, 1});
   const WeekRequest request = request_for();
   const std::function<void()> no_interrupt = [] {};
   WeekScenarios answer = week_scenarios(request, league, no_interrupt);
@@ -382,7 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
     FixtureSeasons, WeekBeforeScenarios,
     ::testing::Values(WeekBefore{"season_a", 0xffffffffu, Goal::kDivisionTitle},
                       WeekBefore{"season_b", 0xffffffffu, Goal::kDivisionTitle},
-                      WeekBefore{"season_a", 1u << 5 | 1u << 16, Goal::kPlayoffBerth}));
+                      WeekBefore{"season_a", 1u << 5 | 1u << 16, Goal::kPlayoffBerth},
+                      // The first seed of a team with a bye that no outcome
+                      // eliminates once a rival loses: one witness's later
+                      // games serve only some outcomes of the other games,
+                      // later games fitted to a few of them serve them all.
+                      WeekBefore{"more_seasons", 1u << 6, Goal::kFirstSeed, 10}));
 
 // A branch of the week two weeks before the end: the first `free` games
 // free, every other game decided as `rest`.
