@@ -54,11 +54,16 @@ struct Leaf {
 // way needs no analysis. With later games, a branch none of whose outcomes
 // clinches (eliminates) is proved so by the record bounds or by one
 // completion of the later games that settles the goal the other way for all
-// of them. A branch splits on the first game, in the team's order, where the
-// outcome that spoils such a certificate differs from the witness it tried,
-// else where its two witnesses differ.
+// of them (a witness's, or one fitted to the outcomes that spoil it). A
+// branch splits on the first game, in the team's order, where the outcome
+// that spoils such a certificate differs from the witness it tried, else
+// where its two witnesses differ.
 class TreeWalk {
  public:
+  // Tries of later games fitted to the outcomes that spoiled the earlier
+  // ones, after the witness's own.
+  static constexpr int kFitRounds = 4;
+
   TreeWalk(WeekStatuses& statuses, clinching::WeekBounds& bounds, int team, Goal goal,
            std::vector<int> order, int query_limit)
       : statuses_(statuses),
@@ -155,16 +160,28 @@ class TreeWalk {
     }
   }
 
-  // Whether the later games of `witness` settle the goal as `status` over
-  // every outcome of the branch's free games; the first spoiling outcome
-  // found marks the games that matter.
+  // Whether some later games settle the goal as `status` over every outcome
+  // of the branch's free games: those of `witness`, then later games fitted
+  // to every outcome that spoiled a try so far. One set of later games often
+  // serves a whole branch when a tie-break sums over many games (strength of
+  // victory), but a witness's own only just serves its outcome. The first
+  // spoiling outcome marks the games that matter.
   bool certified(const Completion& decided, const std::optional<Completion>& witness, int status,
                  Spoiler& spoiler) {
     if (!witness) return false;
     auto outcome = statuses_.settled_under(decided, *witness, team_, goal_, status, order_);
-    if (!outcome) return true;
-    if (!spoiler.outcome) spoiler = {std::move(outcome), witness};
-    return false;
+    if (outcome && !spoiler.outcome) spoiler = {outcome, witness};
+    std::vector<Completion> against{*witness};
+    Completion later = *witness;
+    for (int round = 0; outcome; ++round) {
+      // A spoiler the analysis gave no witness for has nothing to fit to.
+      const bool witnessed = std::find(outcome->begin(), outcome->end(), kFree) == outcome->end();
+      if (round == kFitRounds || !witnessed) return false;
+      against.push_back(std::move(*outcome));
+      if (!statuses_.fit_later(team_, goal_, status, against, later)) return false;
+      outcome = statuses_.settled_under(decided, later, team_, goal_, status, order_);
+    }
+    return true;
   }
 
   std::optional<Completion> find(bool reach, const Completion& decided) const {

@@ -196,6 +196,51 @@ Completion WeekStatuses::aligned(int team, Goal goal, bool reach, const Completi
   return moved;
 }
 
+bool WeekStatuses::fit_later(int team, Goal goal, int status, std::span<const Completion> outcomes,
+                             Completion& later) {
+  const auto week = static_cast<std::ptrdiff_t>(request_.week.size());
+  Completion both = later;
+  auto settles = [&](const Completion& outcome) {
+    std::copy(outcome.begin(), outcome.begin() + week, both.begin());
+    return !shows(team, goal, status == kEliminated, both);
+  };
+  std::vector<bool> settled(outcomes.size());
+  for (std::size_t i = 0; i < outcomes.size(); ++i) settled[i] = settles(outcomes[i]);
+  // A change is kept when it settles more outcomes and unsettles none; the
+  // unsettled ones are ranked first, so most changes cost one ranking.
+  auto improves = [&](std::vector<bool>& now) {
+    bool gained = false;
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+      if (settled[i]) continue;
+      now[i] = settles(outcomes[i]);
+      gained = gained || now[i];
+    }
+    for (std::size_t i = 0; i < outcomes.size() && gained; ++i) {
+      if (settled[i]) gained = settles(outcomes[i]);
+    }
+    return gained;
+  };
+  auto all = [&] { return std::find(settled.begin(), settled.end(), false) == settled.end(); };
+  for (bool moved = true; moved && !all();) {
+    moved = false;
+    for (auto game = static_cast<std::size_t>(week); game < both.size() && !all(); ++game) {
+      const signed char before = both[game];
+      bool kept = false;
+      for (signed char result = 0; result <= 2 && !kept; ++result) {
+        if (result == before) continue;
+        both[game] = result;
+        std::vector<bool> now = settled;
+        kept = improves(now);
+        if (kept) settled = std::move(now);
+      }
+      if (!kept) both[game] = before;
+      moved = moved || kept;
+    }
+  }
+  std::copy(both.begin() + week, both.end(), later.begin() + week);
+  return all();
+}
+
 void WeekStatuses::align(int team, Goal goal, bool reach, const Completion& decided,
                          const Completion& toward, std::span<const int> order) {
   std::optional<Completion>& witness = latest(team, goal, reach);

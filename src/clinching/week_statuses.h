@@ -24,8 +24,8 @@ struct WeekRequest {
   std::span<const Game> later;
   int seeds = 7;
   std::array<bool, kGoals> goals{};
-  unsigned teams = 0;       // the teams asked about
-  int query_limit = 20000;  // analyses one team and goal may run
+  unsigned teams = 0;        // the teams asked about
+  int query_limit = 100000;  // analyses one team and goal may run
 };
 
 // Status code per team and goal; kMissing for a goal not asked for and for
@@ -68,6 +68,14 @@ class WeekStatuses {
   std::optional<Completion> settled_under(const Completion& decided, const Completion& later,
                                           int team, Goal goal, int status,
                                           std::span<const int> order);
+
+  // Moves the later games of `later` (a completion of the week and the
+  // later games), one game at a time while that settles more of them and
+  // unsettles none, toward later games under which each week outcome of
+  // `outcomes` ranks the team's goal as `status` (kClinched: reached,
+  // kEliminated: missed) in every coin-toss branch; true once they all do.
+  bool fit_later(int team, Goal goal, int status, std::span<const Completion> outcomes,
+                 Completion& later);
 
   // When the latest analysis was of `decided` and found the team reaching
   // (missing) the goal, moves that witness toward the week outcome `toward`

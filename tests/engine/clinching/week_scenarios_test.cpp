@@ -300,10 +300,12 @@ struct WeekBefore {
   std::string name;
   unsigned teams = 0;
   Goal goal = Goal::kDivisionTitle;
+  int season = 0;  // of more_seasons
 };
 
 std::ostream& operator<<(std::ostream& os, const WeekBefore& w) {
-  return os << w.name << " teams " << w.teams << " goal " << static_cast<int>(w.goal);
+  return os << w.name << " " << w.season << " teams " << w.teams << " goal "
+            << static_cast<int>(w.goal);
 }
 
 class WeekBeforeScenarios : public ::testing::TestWithParam<WeekBefore> {
@@ -316,7 +318,7 @@ class WeekBeforeScenarios : public ::testing::TestWithParam<WeekBefore> {
   }
 
   const League league = testing::fixture_league();
-  const WeekState state = final_week({GetParam().name, 0, 1});
+  const WeekState state = final_week({GetParam().name, GetParam().season, 1});
   const WeekRequest request = request_for();
   const std::function<void()> no_interrupt = [] {};
   WeekScenarios answer = week_scenarios(request, league, no_interrupt);
@@ -382,7 +384,12 @@ INSTANTIATE_TEST_SUITE_P(
     FixtureSeasons, WeekBeforeScenarios,
     ::testing::Values(WeekBefore{"season_a", 0xffffffffu, Goal::kDivisionTitle},
                       WeekBefore{"season_b", 0xffffffffu, Goal::kDivisionTitle},
-                      WeekBefore{"season_a", 1u << 5 | 1u << 16, Goal::kPlayoffBerth}));
+                      WeekBefore{"season_a", 1u << 5 | 1u << 16, Goal::kPlayoffBerth},
+                      // The first seed of a team with a bye that no outcome
+                      // eliminates once a rival loses: one witness's later
+                      // games serve only some outcomes of the other games,
+                      // later games fitted to a few of them serve them all.
+                      WeekBefore{"more_seasons", 1u << 6, Goal::kFirstSeed, 10}));
 
 // A branch of the week two weeks before the end: the first `free` games
 // free, every other game decided as `rest`.
@@ -413,6 +420,24 @@ class WeekBoundsAgainstOutcomes : public ::testing::TestWithParam<BoundBranch> {
   clinching::WeekBounds bounds{state.played, state.week, state.later, league, state.seeds};
   const Completion branch = branch_for();
   const std::vector<Completion> outcomes = outcomes_in(Cube(GetParam().free, kAnyResult), 81, 3);
+  const std::vector<Game> week_then_later = [this] {
+    std::vector<Game> games = state.week;
+    games.insert(games.end(), state.later.begin(), state.later.end());
+    return games;
+  }();
+  ScenarioRunner season_end{state.played, week_then_later, league, state.seeds};
+
+  // Whether some ranking of the week's outcome with the later games of
+  // `later` leaves the team on the other side of the goal than `reach`.
+  bool spoils(const Completion& outcome, const Completion& later, int team, Goal goal, bool reach) {
+    Completion both(outcome.begin(), outcome.begin() + static_cast<std::ptrdiff_t>(branch.size()));
+    both.insert(both.end(), later.begin() + static_cast<std::ptrdiff_t>(branch.size()),
+                later.end());
+    return season_end.run(
+               both, 4096, [&](const RankResult& division, const RankResult& conference, bool) {
+                 return goal_reached(goal, team, division, conference, state.seeds) != reach;
+               }) == ScenarioRunner::kStopped;
+  }
 
   // Whether no outcome of the branch leaves the team `status` for the goal.
   bool none_is(int team, Goal goal, int status) {
@@ -424,12 +449,16 @@ class WeekBoundsAgainstOutcomes : public ::testing::TestWithParam<BoundBranch> {
   }
 };
 
-// Whenever the record bound or one completion of the later games claims
-// that no outcome of the branch clinches (eliminates), the analysis of each
-// outcome agrees; and the claims are made for some teams.
+// Whenever the record bound or one completion of the later games (a
+// witness's, or one fitted to the witness's outcome and the outcome that
+// spoils it) claims that no outcome of the branch clinches (eliminates), the
+// analysis of each outcome agrees; fitted later games rank the outcomes they
+// were fitted to as claimed; and the claims are made for some teams (fitted
+// ones in either direction).
 TEST_P(WeekBoundsAgainstOutcomes, ClaimsHoldForEveryOutcome) {
   std::array<int, 2> record_claims{};
   std::array<int, 2> later_claims{};
+  std::array<int, 2> fitted_claims{};
   const WeekStatus& before = statuses.at(branch);
   for (int team = 0; team < kTeams; ++team) {
     for (Goal goal : kAllGoals) {
@@ -437,14 +466,30 @@ TEST_P(WeekBoundsAgainstOutcomes, ClaimsHoldForEveryOutcome) {
       if (status == kClinched || status == kEliminated || status == kMissing) continue;
       for (bool reach : {true, false}) {
         const int spoiled = reach ? kEliminated : kClinched;
+        const int settled = reach ? kClinched : kEliminated;
         if (bounds.holds(team, goal, reach, branch)) {
           ++record_claims[reach];
           EXPECT_TRUE(none_is(team, goal, spoiled)) << "team " << team << " reach " << reach;
         }
         const auto witness = statuses.witnesses().find(team, goal, reach, branch);
-        if (witness && !statuses.settled_under(branch, *witness, team, goal,
-                                               reach ? kClinched : kEliminated, {})) {
+        if (!witness) continue;
+        const auto spoiler = statuses.settled_under(branch, *witness, team, goal, settled, {});
+        if (!spoiler) {
           ++later_claims[reach];
+          EXPECT_TRUE(none_is(team, goal, spoiled)) << "team " << team << " reach " << reach;
+          continue;
+        }
+        if (std::find(spoiler->begin(), spoiler->end(), clinching::kFree) != spoiler->end()) {
+          continue;  // no witness to fit to
+        }
+        const std::vector<Completion> fitted_to{*witness, *spoiler};
+        Completion fitted = *witness;
+        if (!statuses.fit_later(team, goal, settled, fitted_to, fitted)) continue;
+        for (const Completion& outcome : fitted_to) {
+          EXPECT_FALSE(spoils(outcome, fitted, team, goal, reach)) << "team " << team;
+        }
+        if (!statuses.settled_under(branch, fitted, team, goal, settled, {})) {
+          ++fitted_claims[reach];
           EXPECT_TRUE(none_is(team, goal, spoiled)) << "team " << team << " reach " << reach;
         }
       }
@@ -454,6 +499,7 @@ TEST_P(WeekBoundsAgainstOutcomes, ClaimsHoldForEveryOutcome) {
     EXPECT_GT(record_claims[reach], 0) << "reach " << reach;
     EXPECT_GT(later_claims[reach], 0) << "reach " << reach;
   }
+  EXPECT_GT(fitted_claims[0] + fitted_claims[1], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(FixtureSeasons, WeekBoundsAgainstOutcomes,
