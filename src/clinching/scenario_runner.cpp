@@ -1,7 +1,6 @@
 #include "clinching/scenario_runner.h"
 
 #include "season/engine_error.h"
-#include "season/scripted_tosses.h"
 
 namespace gridstat {
 
@@ -20,42 +19,47 @@ bool goal_reached(Goal goal, int team, const RankResult& division, const RankRes
 
 ScenarioRunner::ScenarioRunner(std::span<const Game> played, std::span<const Game> open,
                                const League& league, int seeds)
-    : first_open_(played.size()), league_(&league), seeds_(seeds) {
-  games_.reserve(played.size() + open.size());
-  games_.insert(games_.end(), played.begin(), played.end());
-  games_.insert(games_.end(), open.begin(), open.end());
-}
+    : played_(played, league, false),
+      open_(open.begin(), open.end()),
+      league_(&league),
+      seeds_(seeds) {}
 
 int ScenarioRunner::run(const Completion& completion, int limit, const Callback& callback) {
-  if (completion.size() != games_.size() - first_open_) {
+  if (completion.size() != open_.size()) {
     throw EngineError("A completion needs one result per remaining game");
   }
-  for (std::size_t i = 0; i < completion.size(); ++i) {
-    games_[first_open_ + i].result = completion[i] - 1;
-  }
-  data_.build(games_, *league_, false, true);
+  for (std::size_t i = 0; i < completion.size(); ++i) open_[i].result = completion[i] - 1;
+  played_.complete(open_, true, data_);
 
   // Each script fixes the outcomes of the first tosses; tosses past its end
   // fall to the first option, so every alternative of a toss made after the
   // script is pushed as a new script and each sequence is ranked once.
-  std::vector<std::vector<int>> scripts(1);
+  scripts_.clear();
+  script_ends_.assign(1, 0);
   for (int ranked = 0;; ++ranked) {
     if (ranked == limit) return kLimited;
-    const std::vector<int> script = std::move(scripts.back());
-    scripts.pop_back();
-    ScriptedTosses tosses(script);
+    const std::size_t end = script_ends_.back();
+    script_ends_.pop_back();
+    const std::size_t begin = script_ends_.empty() ? 0 : script_ends_.back();
+    script_.assign(scripts_.begin() + begin, scripts_.begin() + end);
+    scripts_.resize(begin);
+    ScriptedTosses tosses(script_);
     const RankResult division = rank_divisions(data_, *league_, 2, tosses);
     const RankResult conference =
         rank_conferences(data_, *league_, division.rank, seeds_, 2, tosses);
     if (callback(division, conference, !tosses.outcomes.empty())) return kStopped;
-    for (std::size_t j = script.size(); j < tosses.sizes.size(); ++j) {
-      for (int a = 1; a < tosses.sizes[j]; ++a) {
-        std::vector<int> next(tosses.outcomes.begin(), tosses.outcomes.begin() + j);
-        next.push_back(a);
-        scripts.push_back(std::move(next));
-      }
+    push_branches(tosses);
+    if (script_ends_.empty()) return kAllRanked;
+  }
+}
+
+void ScenarioRunner::push_branches(const ScriptedTosses& tosses) {
+  for (std::size_t j = script_.size(); j < tosses.sizes.size(); ++j) {
+    for (int a = 1; a < tosses.sizes[j]; ++a) {
+      scripts_.insert(scripts_.end(), tosses.outcomes.begin(), tosses.outcomes.begin() + j);
+      scripts_.push_back(a);
+      script_ends_.push_back(scripts_.size());
     }
-    if (scripts.empty()) return kAllRanked;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "clinching/season.h"
 #include "season/games_input.h"
 #include "season/league.h"
+#include "season/scripted_tosses.h"
 #include "season/season_data.h"
 #include "standings/tiebreak.h"
 
@@ -36,11 +37,19 @@ class ScenarioRunner {
   int run(const Completion& completion, int limit, const Callback& callback);
 
  private:
-  std::vector<Game> games_;  // played games, then the open games
-  std::size_t first_open_ = 0;
+  // Pushes every alternative of each toss made past the script's end.
+  void push_branches(const ScriptedTosses& tosses);
+
+  PlayedAggregates played_;  // summed once: each completion adds only the open games
+  std::vector<Game> open_;   // the open games, with the completion's results
   const League* league_;
   int seeds_;
   SeasonData data_;
+  // The coin-toss scripts still to rank, end to end, and where each ends:
+  // kept from run to run so that a completion allocates nothing.
+  std::vector<int> scripts_;
+  std::vector<std::size_t> script_ends_;
+  std::vector<int> script_;  // the script being ranked
 };
 
 // Per goal, team and direction, what a season without open games gives: the

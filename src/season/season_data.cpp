@@ -62,12 +62,31 @@ void add_records(SeasonData& s, const League& league) {
     }
     s.games[t] = games;
     s.half_wins[t] = half_wins;
-    s.wins[t] = (half_wins - s.ties[t]) / 2;
-    s.losses[t] = games - s.wins[t] - s.ties[t];
     s.division_games[t] = division_games;
     s.division_half_wins[t] = division_half_wins;
     s.conference_games[t] = conference_games;
     s.conference_half_wins[t] = conference_half_wins;
+  }
+}
+
+// One side's result added to the records that add_records sums, for a game
+// added to a season whose records are already summed.
+void add_to_records(SeasonData& s, const League& league, int t, int o, double margin) {
+  const int value = 2 * (margin > 0) + (margin == 0);
+  const int same_division = league.team_division[o] == league.team_division[t];
+  const int same_conference = league.team_conference[o] == league.team_conference[t];
+  s.games[t] += 1;
+  s.half_wins[t] += value;
+  s.division_games[t] += same_division;
+  s.division_half_wins[t] += value * same_division;
+  s.conference_games[t] += same_conference;
+  s.conference_half_wins[t] += value * same_conference;
+}
+
+void set_wins_and_losses(SeasonData& s) {
+  for (int t = 0; t < kTeams; ++t) {
+    s.wins[t] = (s.half_wins[t] - s.ties[t]) / 2;
+    s.losses[t] = s.games[t] - s.wins[t] - s.ties[t];
   }
 }
 
@@ -79,24 +98,32 @@ void add_exit(SeasonData& s, const Game& g) {
 
 // Strengths of victory and schedule weigh each game by the opponent's final
 // record, so they take a second pass over the games once every record is
-// complete. The winner is looked up rather than branched on, and a tie adds
-// to nobody's strength of victory.
+// complete. A tie (decided 0) adds to nobody's strength of victory.
+void add_strength(SeasonData& s, int home, int away, int winner, int decided) {
+  s.schedule_half_wins[home] += s.half_wins[away];
+  s.schedule_games[home] += s.games[away];
+  s.schedule_half_wins[away] += s.half_wins[home];
+  s.schedule_games[away] += s.games[home];
+  const int loser = home + away - winner;
+  s.victory_half_wins[winner] += decided * s.half_wins[loser];
+  s.victory_games[winner] += decided * s.games[loser];
+}
+
+// The winner is looked up rather than branched on; a tie names the away side.
+int winner_of(const Game& g) {
+  const std::array<int, 2> sides{g.away, g.home};
+  return sides[g.result > 0];
+}
+
+void add_strength(SeasonData& s, const Game& g) {
+  add_strength(s, g.home, g.away, winner_of(g), g.result != 0);
+}
+
 template <class Games>
 void add_strengths(SeasonData& s, const Games& season_games) {
   for (std::size_t k = 0; k < season_games.size(); ++k) {
     const Game g = season_games[k];
-    if (g.type != kRegularSeason) continue;
-    s.schedule_half_wins[g.home] += s.half_wins[g.away];
-    s.schedule_games[g.home] += s.games[g.away];
-    s.schedule_half_wins[g.away] += s.half_wins[g.home];
-    s.schedule_games[g.away] += s.games[g.home];
-    const std::array<int, 2> sides{g.away, g.home};
-    const std::size_t home_won = g.result > 0;
-    const int winner = sides[home_won];
-    const int loser = sides[1 - home_won];
-    const int decided = g.result != 0;
-    s.victory_half_wins[winner] += decided * s.half_wins[loser];
-    s.victory_games[winner] += decided * s.games[loser];
+    if (g.type == kRegularSeason) add_strength(s, g);
   }
 }
 
@@ -142,25 +169,35 @@ void add_points_ranks(SeasonData& s, const League& league) {
   }
 }
 
-// Both kinds of game lists (stored games and views of the input) give their
-// games by position.
+void add_game(SeasonData& s, const League& league, const Game& g, bool use_scores) {
+  if (g.type == kRegularSeason) {
+    add_regular_game(s, league, g, use_scores);
+  } else {
+    add_exit(s, g);
+  }
+}
+
+// Everything but the strengths and the points ranks. Both kinds of game
+// lists (stored games and views of the input) give their games by position.
 template <class Games>
-void build_season(SeasonData& s, const Games& season_games, const League& league, bool use_scores,
-                  bool done) {
+void sum_games(SeasonData& s, const Games& season_games, const League& league, bool use_scores,
+               bool done) {
   // Cleared in place: assigning a fresh SeasonData() would build a second
   // copy of the tables on the stack and copy it over, once per season.
   static_assert(std::is_trivially_copyable_v<SeasonData>);
   std::memset(static_cast<void*>(&s), 0, sizeof s);
   s.regular_season_done = done;
   for (std::size_t k = 0; k < season_games.size(); ++k) {
-    const Game g = season_games[k];
-    if (g.type == kRegularSeason) {
-      add_regular_game(s, league, g, use_scores);
-    } else {
-      add_exit(s, g);
-    }
+    add_game(s, league, season_games[k], use_scores);
   }
   add_records(s, league);
+  set_wins_and_losses(s);
+}
+
+template <class Games>
+void build_season(SeasonData& s, const Games& season_games, const League& league, bool use_scores,
+                  bool done) {
+  sum_games(s, season_games, league, use_scores, done);
   add_strengths(s, season_games);
   add_points_ranks(s, league);
 }
@@ -182,6 +219,33 @@ bool SeasonData::all_played() const {
     if (g < 1) return false;
   }
   return true;
+}
+
+PlayedAggregates::PlayedAggregates(std::span<const Game> played, const League& league,
+                                   bool use_scores)
+    : league_(&league), use_scores_(use_scores) {
+  sum_games(sums_, played, league, use_scores, true);
+  for (const Game& g : played) {
+    if (g.type != kRegularSeason) continue;
+    meetings_.push_back({static_cast<std::uint8_t>(g.home), static_cast<std::uint8_t>(g.away),
+                         static_cast<std::uint8_t>(winner_of(g)),
+                         static_cast<std::uint8_t>(g.result != 0)});
+  }
+}
+
+void PlayedAggregates::complete(std::span<const Game> open, bool done, SeasonData& out) const {
+  out = sums_;
+  out.regular_season_done = done;
+  for (const Game& g : open) {
+    add_game(out, *league_, g, use_scores_);
+    if (g.type != kRegularSeason) continue;
+    add_to_records(out, *league_, g.home, g.away, g.result);
+    add_to_records(out, *league_, g.away, g.home, -g.result);
+  }
+  set_wins_and_losses(out);
+  for (const Meeting& m : meetings_) add_strength(out, m.home, m.away, m.winner, m.decided);
+  add_strengths(out, open);
+  add_points_ranks(out, *league_);
 }
 
 }  // namespace gridstat

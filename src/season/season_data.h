@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "season/games_input.h"
 #include "season/league.h"
@@ -55,6 +56,35 @@ struct SeasonData {
 
   // True when every team has played at least one regular-season game.
   bool all_played() const;
+};
+
+// The aggregates of a fixed list of played games, summed once, from which
+// every completion of the open games is built at the cost of those games
+// alone. complete() gives, bit for bit, what SeasonData::build gives over the
+// played games followed by the open ones: the sums of doubles go on in the
+// same order, and what depends on every record (strengths, points ranks) is
+// taken afresh.
+class PlayedAggregates {
+ public:
+  PlayedAggregates(std::span<const Game> played, const League& league, bool use_scores);
+
+  // Overwrites out with the aggregates of the played games and then the open
+  // ones, the latter with their results filled in.
+  void complete(std::span<const Game> open, bool done, SeasonData& out) const;
+
+ private:
+  // A played regular-season game as the strengths weigh it.
+  struct Meeting {
+    std::uint8_t home;
+    std::uint8_t away;
+    std::uint8_t winner;
+    std::uint8_t decided;  // 0 for a tie: nobody's strength of victory grows
+  };
+
+  SeasonData sums_;  // every aggregate but the strengths and the points ranks
+  std::vector<Meeting> meetings_;
+  const League* league_;
+  bool use_scores_;
 };
 
 }  // namespace gridstat

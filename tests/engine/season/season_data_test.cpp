@@ -212,3 +212,100 @@ TEST(SeasonData, PointsRanksMatchAPlainCount) {
 
 }  // namespace
 }  // namespace gridstat
+
+#include <cstddef>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "support/fixture_seasons.h"
+
+namespace gridstat {
+namespace {
+
+// A season split into its played and open games.
+struct SplitSeason {
+  std::string name;
+  std::vector<Game> played;
+  std::vector<Game> open;
+  bool use_scores = false;
+};
+
+// An example season played up to `week`, every later game open, playoff
+// games included.
+SplitSeason example_after(const std::string& name, int week, bool use_scores) {
+  SplitSeason split{name + " after week " + std::to_string(week), {}, {}, use_scores};
+  for (const testing::FixtureGame& g : testing::example_season(name).games) {
+    (g.week <= week ? split.played : split.open).push_back(g.game);
+  }
+  return split;
+}
+
+// Few games: most teams have none, the played games hold a tie and a
+// playoff game, and the open games are rematches of played ones besides new
+// pairs. Team 0's margins 0.2, 0.3 and then 0.1 sum to another double when
+// the open game is added first.
+SplitSeason few_games() {
+  return {"few games",
+          {game(0, 1, 0.0), game(1, 0, 0.2), game(2, 0, 0.3), game(16, 5, -2.25),
+           playoff(2, 3, 1, 7.0), game(20, 21, 1.0)},
+          {game(1, 0, 0.1), game(5, 16, 0.0), game(1, 2, -1.0), game(30, 14, 2.0)}};
+}
+
+// The open games with results: "played" keeps the games' own margins, the
+// others set every margin as a completion does (-1 away win, 0 tie, 1 home
+// win), fixed or drawn with ties one time in four.
+std::vector<Game> completed(std::vector<Game> open, const std::string& how, unsigned seed) {
+  std::mt19937 engine(seed);
+  for (Game& g : open) {
+    if (how == "home wins") g.result = 1.0;
+    if (how == "away wins") g.result = -1.0;
+    if (how == "ties") g.result = 0.0;
+    if (how != "random") continue;
+    const int draw = std::uniform_int_distribution<int>(0, 3)(engine);
+    g.result = draw == 0 ? 0.0 : (draw % 2 == 0 ? 1.0 : -1.0);
+  }
+  return open;
+}
+
+// The first byte at which two seasons' aggregates differ, -1 when none does:
+// doubles are compared bit for bit.
+std::ptrdiff_t first_difference(const SeasonData& a, const SeasonData& b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(&a);
+  const auto* y = reinterpret_cast<const unsigned char*>(&b);
+  for (std::size_t k = 0; k < offsetof(SeasonData, regular_season_done); ++k) {
+    if (x[k] != y[k]) return static_cast<std::ptrdiff_t>(k);
+  }
+  if (a.regular_season_done != b.regular_season_done) {
+    return static_cast<std::ptrdiff_t>(offsetof(SeasonData, regular_season_done));
+  }
+  return -1;
+}
+
+TEST(PlayedAggregates, CompletionGivesTheFullBuildBitForBit) {
+  const League league = testing::fixture_league();
+  const std::vector<SplitSeason> seasons = {
+      example_after("season_a", 0, false),  example_after("season_a", 8, false),
+      example_after("season_b", 16, true),  example_after("season 3", 12, false),
+      example_after("season 7", 30, false), few_games(),
+  };
+  SeasonData incremental;  // reused, as the runner reuses its own
+  for (const SplitSeason& season : seasons) {
+    const PlayedAggregates played(season.played, league, season.use_scores);
+    unsigned seed = 1;
+    for (const std::string how : {"played", "home wins", "away wins", "ties", "random", "random"}) {
+      const std::vector<Game> open = completed(season.open, how, ++seed);
+      for (const bool done : {true, false}) {
+        std::vector<Game> all = season.played;
+        all.insert(all.end(), open.begin(), open.end());
+        SeasonData full;
+        full.build(all, league, season.use_scores, done);
+        played.complete(open, done, incremental);
+        EXPECT_EQ(first_difference(incremental, full), -1) << season.name << ", " << how;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace gridstat
