@@ -172,7 +172,8 @@ scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NUL
                                   proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
                                   offsets = offsets, away = open$away[game],
                                   home = open$home[game], result = answer$scenario_result,
-                                  needed = needed, names = layout$team_names)
+                                  needed = needed, names = layout$team_names,
+                                  deferred = TRUE)
   rows <- scenario_rows_routine(offsets, answer$scenario_goal, answer$scenario_proves - 1L,
                                 coin_toss, lines, answer$scenario_result, names(goal_columns),
                                 c("reach", "miss"), c("away win", "tie", "home win"))

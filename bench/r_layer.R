@@ -72,7 +72,7 @@ lines_args <- list(answer$scenario_team, answer$scenario_goal, answer$scenario_p
                    nrow(remaining) * (0:length(answer$scenario_sim)),
                    remaining$away[scenario_games], remaining$home[scenario_games],
                    answer$scenario_result, rep(TRUE, length(scenario_games)),
-                   paste("team", 0:31))
+                   paste("team", 0:31), FALSE)
 
 calls <- list(
   "standings routine" = function() .Call(routine("standings"), season_list, rep(1L, n_sims),
