@@ -166,7 +166,7 @@ scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NUL
   placed <- scenario_places(open, seasons, answer$scenario_sim)
   offsets <- placed$offsets
   coin_toss <- answer$scenario_coin_toss == 1L
-  rows_in <- diff(offsets)
+  rows_in <- offsets[-1L] - offsets[-length(offsets)]
   needed <- if (is.null(needs)) rep.int(TRUE, offsets[[length(offsets)]])
             else unlist(needs, use.names = FALSE)
   lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,

@@ -94,8 +94,8 @@ R_altrep_class_t strings_class;
 }  // namespace
 
 SEXP deferred_rows(SEXP source, SEXP codes, SEXP offsets, int low) {
-  const R_xlen_t n = offsets == R_NilValue ? Rf_xlength(codes)
-                                           : INTEGER(offsets)[Rf_xlength(offsets) - 1];
+  const R_xlen_t n =
+      offsets == R_NilValue ? Rf_xlength(codes) : INTEGER(offsets)[Rf_xlength(offsets) - 1];
   SEXP low_value = PROTECT(Rf_ScalarInteger(low));
   SEXP state = PROTECT(new_state({source, codes, offsets, low_value}, n));
   SEXP column = R_new_altrep(rows_class, state, R_NilValue);
@@ -104,9 +104,8 @@ SEXP deferred_rows(SEXP source, SEXP codes, SEXP offsets, int low) {
 }
 
 SEXP deferred_strings(StringWriter write, SEXP inputs, R_xlen_t k) {
-  SEXP pointer = PROTECT(
-      R_MakeExternalPtrFn(reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(write)),
-                          R_NilValue, R_NilValue));
+  SEXP pointer = PROTECT(R_MakeExternalPtrFn(
+      reinterpret_cast<DL_FUNC>(reinterpret_cast<void (*)()>(write)), R_NilValue, R_NilValue));
   SEXP state = PROTECT(new_state({pointer, inputs}, k));
   SEXP column = R_new_altrep(strings_class, state, R_NilValue);
   UNPROTECT(2);
