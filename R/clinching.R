@@ -165,26 +165,41 @@ status_frame <- function(answer, layout, seasons) {
 scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
   placed <- scenario_places(open, seasons, answer$scenario_sim)
   offsets <- placed$offsets
-  game <- placed$game
   coin_toss <- answer$scenario_coin_toss == 1L
-  needed <- if (is.null(needs)) rep.int(TRUE, length(game)) else unlist(needs, use.names = FALSE)
+  rows_in <- offsets[-1L] - offsets[-length(offsets)]
+  needed <- if (is.null(needs)) rep.int(TRUE, offsets[[length(offsets)]])
+            else unlist(needs, use.names = FALSE)
   lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,
                                   proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
-                                  offsets = offsets, away = open$away[game],
-                                  home = open$home[game], result = answer$scenario_result,
-                                  needed = needed, names = layout$team_names)
+                                  offsets = offsets, away = game_rows(open$away, placed),
+                                  home = game_rows(open$home, placed),
+                                  result = answer$scenario_result,
+                                  needed = needed, names = layout$team_names,
+                                  deferred = TRUE)
   rows <- scenario_rows_routine(offsets, answer$scenario_goal, answer$scenario_proves - 1L,
                                 coin_toss, lines, answer$scenario_result, names(goal_columns),
                                 c("reach", "miss"), c("away win", "tie", "home win"))
-  scenario <- rows$scenario
-  frame_of(c(list(scenario = scenario),
-            season_values(seasons, answer$scenario_sim[scenario]),
-            list(team = layout$team[answer$scenario_team[scenario] + 1L],
+  season <- season_values(seasons, answer$scenario_sim)
+  season[[1]] <- repeated(season[[1]], rows_in)
+  frame_of(c(list(scenario = rows$scenario), season,
+            list(team = repeated(layout$team[answer$scenario_team + 1L], rows_in),
                  goal = rows$goal, proves = rows$proves, coin_toss = rows$coin_toss,
-                 away = remaining$away[game], home = remaining$home[game],
-                 outcome = rows$outcome),
+                 away = game_rows(remaining$away, placed),
+                 home = game_rows(remaining$home, placed), outcome = rows$outcome),
             if (!is.null(needs)) list(needed = needed),
             list(description = rows$description)))
+}
+
+# x[rep.int(seq_along(x), times)]; a vector without attributes is repeated
+# as it is, which is faster.
+repeated <- function(x, times) {
+  if (is.null(attributes(x))) rep.int(x, times) else x[rep.int(seq_along(x), times)]
+}
+
+# The rows of a column of `open` (or of the games table it was read from)
+# that the scenarios run through, one after another.
+game_rows <- function(x, placed) {
+  if (is.null(placed$game)) repeated(x, placed$cycles) else x[placed$game]
 }
 
 # The rows of `open` of every season, and every scenario's results over
@@ -198,11 +213,11 @@ scenario_games <- function(answer, open, seasons) {
 }
 
 # The rows of `open` that scenarios of seasons `sims` run through, one after
-# another, and where each scenario's rows start (and the last ends).
+# another (`game`; for one season, all of them `cycles` times), and where
+# each scenario's rows start (and the last ends).
 scenario_places <- function(open, seasons, sims) {
   if (n_seasons(seasons) == 1L) {
-    n <- length(open$sim)
-    return(list(offsets = n * 0:length(sims), game = rep.int(seq_len(n), length(sims))))
+    return(list(offsets = length(open$sim) * 0:length(sims), cycles = length(sims)))
   }
   season_games <- season_rows(open, seasons)
   list(offsets = c(0L, cumsum(lengths(season_games)[sims])),

@@ -56,7 +56,7 @@ scenario_line <- function(team, goal, proves, coin_toss, away, home, result, nam
                          coin_toss = coin_toss, offsets = c(0L, length(away)),
                          away = as.integer(away), home = as.integer(home),
                          result = as.integer(result), needed = rep_len(needed, length(away)),
-                         names = name(0:31))
+                         names = name(0:31), deferred = FALSE)
 }
 
 # Teams by their ids as the league names them: numbers read as "team 12".

@@ -38,18 +38,19 @@ scenarios_routine <- function(played, week, later, seeds, goals, teams) {
 # The line of every witness scenario: the games of scenario k are rows
 # offsets[k] + 1 to offsets[k + 1] of away, home, result and needed; goals
 # are counted from 0 (division, playoffs, first seed), as are proofs (reach,
-# miss); names are the 32 teams' names.
+# miss); names are the 32 teams' names. Deferred lines are written when
+# first read.
 scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away, home, result,
-                                   needed, names) {
+                                   needed, names, deferred) {
   routine_call(.Call(`_gridstat_scenario_lines_cpp`, team, goal, proves, coin_toss, offsets, away,
-                     home, result, needed, names),
+                     home, result, needed, names, deferred),
                "describing the scenarios")
 }
 
 # The scenario table's goal, proves, coin_toss, outcome and description, and
 # the scenario of every row: rows offsets[k] + 1 to offsets[k + 1] are
 # scenario k's, result holds each row's outcome (-1 to 1) and the codes count
-# from 0 into the labels.
+# from 0 into the labels. The words are written when first read.
 scenario_rows_routine <- function(offsets, goal, proves, coin_toss, lines, result, goal_labels,
                                   proof_labels, outcome_labels) {
   routine_call(.Call(`_gridstat_scenario_rows_cpp`, offsets, goal, proves, coin_toss, lines,

@@ -5,7 +5,8 @@
 # 10,000 seasons (with ratings per season, and with one table for all), and
 # the season keys come as 1..n, as years and as strings;
 # the clinching analysis takes the example season with its last week open,
-# and the wording of its witness scenarios is timed beside its routine too.
+# and the wording of its witness scenarios is timed beside its routine too,
+# as is the analysis with every word of its scenario table read.
 #
 #   Rscript bench/r_layer.R [n_sims] [rounds]
 #
@@ -72,7 +73,7 @@ lines_args <- list(answer$scenario_team, answer$scenario_goal, answer$scenario_p
                    nrow(remaining) * (0:length(answer$scenario_sim)),
                    remaining$away[scenario_games], remaining$home[scenario_games],
                    answer$scenario_result, rep(TRUE, length(scenario_games)),
-                   paste("team", 0:31))
+                   paste("team", 0:31), FALSE)
 
 calls <- list(
   "standings routine" = function() .Call(routine("standings"), season_list, rep(1L, n_sims),
@@ -93,7 +94,15 @@ calls <- list(
   "scenario lines, 100 calls" = function() {
     for (i in 1:100) do.call(.Call, c(list(routine("scenario_lines")), lines_args))
   },
-  "clinching(), 100 calls" = function() for (i in 1:100) clinching(played, remaining, league)
+  "clinching(), 100 calls" = function() for (i in 1:100) clinching(played, remaining, league),
+  # The words of the scenario table are written when first read: here all
+  # of them are.
+  "clinching(), words read" = function() {
+    for (i in 1:100) {
+      race <- clinching(played, remaining, league)
+      for (column in c("goal", "proves", "outcome", "description")) anyNA(race$scenarios[[column]])
+    }
+  }
 )
 # The routine each call is timed beside.
 base <- c("standings()" = "standings routine", "standings(), years" = "standings routine",
@@ -101,7 +110,8 @@ base <- c("standings()" = "standings routine", "standings(), years" = "standings
           "simulate_week()" = "elo week routine",
           "simulate_week(), one table" = "elo week routine",
           "scenario lines, 100 calls" = "clinching routine, 100 calls",
-          "clinching(), 100 calls" = "clinching routine, 100 calls")
+          "clinching(), 100 calls" = "clinching routine, 100 calls",
+          "clinching(), words read" = "clinching routine, 100 calls")
 
 times <- matrix(NA_real_, rounds, length(calls), dimnames = list(NULL, names(calls)))
 for (round in 0:rounds) {

@@ -1,6 +1,7 @@
 #include "host/r_api.h"
 
 #include "host/call_frame.h"
+#include "host/deferred_strings.h"
 #include "host/registration.h"
 #include "host/routines.h"
 
@@ -160,10 +161,11 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
 
 SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss,
                                   SEXP offsets, SEXP away, SEXP home, SEXP result, SEXP needed,
-                                  SEXP names) {
+                                  SEXP names, SEXP deferred) {
   return call_frame([&] {
+    const bool later = as_bool(deferred);
     return gridstat::host::scenario_lines_cpp(team, goal, proves, coin_toss, offsets, away, home,
-                                              result, needed, names);
+                                              result, needed, names, later);
   });
 }
 
@@ -220,7 +222,7 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},
     {"_gridstat_game_columns_cpp", routine(&_gridstat_game_columns_cpp), 7},
     {"_gridstat_positions_of_cpp", routine(&_gridstat_positions_of_cpp), 2},
-    {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 10},
+    {"_gridstat_scenario_lines_cpp", routine(&_gridstat_scenario_lines_cpp), 11},
     {"_gridstat_scenario_rows_cpp", routine(&_gridstat_scenario_rows_cpp), 9},
     {"_gridstat_simulate_chunk_cpp", routine(&_gridstat_simulate_chunk_cpp), 4},
     {"_gridstat_simulation_result_cpp", routine(&_gridstat_simulation_result_cpp), 1},
@@ -236,4 +238,5 @@ void gridstat::host::register_routines(DllInfo* dll) {
   R_registerRoutines(dll, nullptr, call_table, nullptr, nullptr);
   R_useDynamicSymbols(dll, FALSE);
   R_forceSymbols(dll, TRUE);
+  gridstat::host::register_deferred_strings(dll);
 }

@@ -22,10 +22,13 @@ SEXP positions_of_cpp(SEXP x, int value);
 SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, SEXP away_score,
                       SEXP home_score);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
-// The one-line description of every witness scenario.
+// The one-line description of every witness scenario, written at once or
+// when first read (deferred).
 SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
-                        SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names);
-// The scenario table's columns of words, one row per scenario and game.
+                        SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names,
+                        bool deferred);
+// The scenario table's columns, one row per scenario and game; its words
+// are written when first read.
 SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,
                        SEXP result, SEXP goal_labels, SEXP proof_labels, SEXP outcome_labels);
 

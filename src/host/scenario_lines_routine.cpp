@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/deferred_strings.h"
 #include "host/host_columns.h"
 #include "season/engine_error.h"
 #include "season/league.h"
@@ -220,10 +221,45 @@ void check_ids(std::span<const int> values, int high, const char* what) {
   }
 }
 
+// The lines of the scenarios of `inputs`, the routine's first ten
+// arguments in order, checked.
+SEXP write_lines(SEXP inputs) {
+  const auto column = [&](int at) { return VECTOR_ELT(inputs, at); };
+  const auto teams = read_integers(column(0));
+  const auto goals = read_integers(column(1));
+  const auto proof = read_integers(column(2));
+  const auto tosses = read_logicals(column(3));
+  const auto starts = read_integers(column(4));
+  const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
+                          read_integers(column(7)), read_logicals(column(8))};
+  SEXP names = column(9);
+  std::vector<std::string> team_names;
+  for (int t = 0; t < kTeams; ++t) {
+    team_names.emplace_back(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, t)));
+  }
+  LineWriter writer(std::move(team_names));
+  const std::size_t k = teams.size();
+  cpp11::sexp lines(cpp11::safe[Rf_allocVector](STRSXP, static_cast<R_xlen_t>(k)));
+  std::size_t stored = 0;
+  for (std::size_t s = 0; s < k; ++s) {
+    const auto first = static_cast<std::size_t>(starts[s]);
+    const auto count = static_cast<std::size_t>(starts[s + 1]) - first;
+    const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
+                              all.result.subspan(first, count), all.needed.subspan(first, count)};
+    writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
+    if (writer.text().size() >= kBatchText || s + 1 == k) {
+      store_lines(lines, stored, writer);
+      stored = s + 1;
+      writer.clear();
+    }
+  }
+  return lines;
+}
+
 }  // namespace
 
 SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
-                        SEXP home, SEXP result, SEXP needed, SEXP names) {
+                        SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred) {
   const auto teams = read_integers(team);
   const auto goals = read_integers(goal);
   const auto proof = read_integers(proves);
@@ -252,26 +288,10 @@ SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP 
       throw EngineError("Invalid scenario offsets");
     }
   }
-  std::vector<std::string> team_names;
-  for (int t = 0; t < kTeams; ++t) {
-    team_names.emplace_back(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, t)));
-  }
-  LineWriter writer(std::move(team_names));
-  cpp11::sexp lines(cpp11::safe[Rf_allocVector](STRSXP, static_cast<R_xlen_t>(k)));
-  std::size_t stored = 0;
-  for (std::size_t s = 0; s < k; ++s) {
-    const auto first = static_cast<std::size_t>(starts[s]);
-    const auto count = static_cast<std::size_t>(starts[s + 1]) - first;
-    const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
-                              all.result.subspan(first, count), all.needed.subspan(first, count)};
-    writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
-    if (writer.text().size() >= kBatchText || s + 1 == k) {
-      store_lines(lines, stored, writer);
-      stored = s + 1;
-      writer.clear();
-    }
-  }
-  return lines;
+  cpp11::writable::list inputs(
+      {team, goal, proves, coin_toss, offsets, away, home, result, needed, names});
+  if (!deferred) return write_lines(inputs);
+  return cpp11::safe[deferred_strings](write_lines, inputs, static_cast<R_xlen_t>(k));
 }
 
 }  // namespace gridstat::host

@@ -2,6 +2,7 @@
 #include <span>
 #include <string>
 
+#include "host/deferred_strings.h"
 #include "host/host_columns.h"
 #include "host/routines.h"
 #include "season/engine_error.h"
@@ -18,10 +19,6 @@ std::span<const int> checked_codes(SEXP codes, SEXP labels, int low, const char*
     if (v < low || v > high) throw EngineError(std::string("Invalid ") + what);
   }
   return values;
-}
-
-cpp11::sexp new_strings(std::size_t n) {
-  return cpp11::sexp(cpp11::safe[Rf_allocVector](STRSXP, static_cast<R_xlen_t>(n)));
 }
 
 }  // namespace
@@ -44,23 +41,19 @@ SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEX
     if (starts[s] > starts[s + 1]) throw EngineError("Invalid scenario offsets");
   }
   const OutputColumn<int> scenario = new_integers(n);
-  cpp11::sexp goal_rows = new_strings(n), proof_rows = new_strings(n),
-              outcome_rows = new_strings(n), lines_rows = new_strings(n);
   cpp11::sexp toss_rows(cpp11::safe[Rf_allocVector](LGLSXP, static_cast<R_xlen_t>(n)));
   int* toss_values = LOGICAL(toss_rows);
   for (std::size_t s = 0; s < k; ++s) {
-    SEXP goal_label = STRING_ELT(goal_labels, goals[s]);
-    SEXP proof_label = STRING_ELT(proof_labels, proof[s]);
-    SEXP line = STRING_ELT(lines, static_cast<R_xlen_t>(s));
     for (auto row = static_cast<R_xlen_t>(starts[s]); row < starts[s + 1]; ++row) {
       scenario.values[row] = static_cast<int>(s) + 1;
       toss_values[row] = tosses[s];
-      SET_STRING_ELT(goal_rows, row, goal_label);
-      SET_STRING_ELT(proof_rows, row, proof_label);
-      SET_STRING_ELT(lines_rows, row, line);
-      SET_STRING_ELT(outcome_rows, row, STRING_ELT(outcome_labels, outcomes[row] + 1));
     }
   }
+  // The words are written when first read: most callers read few rows.
+  cpp11::sexp goal_rows = cpp11::safe[deferred_rows](goal_labels, goal, offsets, 0);
+  cpp11::sexp proof_rows = cpp11::safe[deferred_rows](proof_labels, proves, offsets, 0);
+  cpp11::sexp outcome_rows = cpp11::safe[deferred_rows](outcome_labels, result, R_NilValue, -1);
+  cpp11::sexp lines_rows = cpp11::safe[deferred_rows](lines, R_NilValue, offsets, 0);
   return result_list({{"scenario", scenario.vector},
                       {"goal", goal_rows},
                       {"proves", proof_rows},
