@@ -20,8 +20,7 @@ struct Inputs {
   GroupedGames open;
 };
 
-Inputs validated(const GamesInput& played, const GamesInput& open, const League& league,
-                 const StatusOptions& options) {
+void check_options(const League& league, const StatusOptions& options) {
   check_league(league);
   // The analysis looks for a team's division rivals among its conference
   // mates, so a division that spans both conferences would give wrong answers.
@@ -31,13 +30,10 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
   if (options.group_checks >= 1 && options.random == nullptr) {
     throw EngineError("The group check needs random numbers");
   }
-  if (played.n_sims != open.n_sims ||
-      options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
-    throw EngineError("Need the same seasons for all inputs");
-  }
-  check_season_count(played.n_sims, played.sim.size() + open.sim.size());
-  Inputs inputs{group_games(played), group_games(open)};
-  for (const Game& game : inputs.open.games) {
+}
+
+void check_open_and_seeds(std::span<const Game> open, const StatusOptions& options) {
+  for (const Game& game : open) {
     if (game.type != kRegularSeason) {
       throw EngineError("Remaining games must be regular season games");
     }
@@ -45,6 +41,18 @@ Inputs validated(const GamesInput& played, const GamesInput& open, const League&
   for (int seeds : options.seeds) {
     if (seeds < 5 || seeds > 16) throw EngineError("Invalid number of playoff seeds");
   }
+}
+
+Inputs validated(const GamesInput& played, const GamesInput& open, const League& league,
+                 const StatusOptions& options) {
+  check_options(league, options);
+  if (played.n_sims != open.n_sims ||
+      options.seeds.size() != static_cast<std::size_t>(played.n_sims)) {
+    throw EngineError("Need the same seasons for all inputs");
+  }
+  check_season_count(played.n_sims, played.sim.size() + open.sim.size());
+  Inputs inputs{group_games(played), group_games(open)};
+  check_open_and_seeds(inputs.open.games, options);
   return inputs;
 }
 
@@ -67,10 +75,13 @@ class StatusRun {
       : league_(league), options_(options), interrupt_(interrupt) {}
 
   void season(int s, std::span<const Game> played, std::span<const Game> open, bool single_season);
+  void season(const PlayedAggregates& sums, std::span<const Game> played,
+              std::span<const Game> open);
 
   StatusRows rows;
 
  private:
+  void teams(int s, ScenarioRunner& runner, bool single_season);
   void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g);
   int hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
            int runs);
@@ -93,8 +104,20 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
   interrupt_();
   season_.build(played, open, league_, options_.seeds[s - 1]);
   ScenarioRunner runner(played, open, league_, season_.seeds);
+  teams(s, runner, single_season);
+}
+
+void StatusRun::season(const PlayedAggregates& sums, std::span<const Game> played,
+                       std::span<const Game> open) {
+  interrupt_();
+  season_.build(sums, played, open, league_, options_.seeds[0]);
+  ScenarioRunner runner(sums, open, league_, season_.seeds);
+  teams(1, runner, true);
+}
+
+void StatusRun::teams(int s, ScenarioRunner& runner, bool single_season) {
   season_over_.complete = false;
-  if (open.empty()) season_over_.build(season_, runner);
+  if (season_.remaining.empty()) season_over_.build(season_, runner);
   proof_pool_ = ProofBudgets::season_pool(season_);
   if (!single_season) open_answers_pool_ += ProofBudgets::open_answers_share(season_);
   for (int x = 0; x < kTeams; ++x) {
@@ -218,6 +241,18 @@ StatusRows compute_clinching_status(const GamesInput& played, const GamesInput& 
   for (int s = 1; s <= played.n_sims; ++s) {
     run->season(s, inputs.played.season(s), inputs.open.season(s), played.n_sims == 1);
   }
+  return std::move(run->rows);
+}
+
+StatusRows season_clinching_status(const PlayedAggregates& sums, std::span<const Game> played,
+                                   std::span<const Game> open, const League& league,
+                                   const StatusOptions& options,
+                                   const std::function<void()>& interrupt) {
+  check_options(league, options);
+  if (options.seeds.size() != 1) throw EngineError("Need the same seasons for all inputs");
+  check_open_and_seeds(open, options);
+  auto run = std::make_unique<StatusRun>(league, options, interrupt);
+  run->season(sums, played, open);
   return std::move(run->rows);
 }
 

@@ -9,6 +9,7 @@
 #include "season/games_input.h"
 #include "season/league.h"
 #include "season/random_source.h"
+#include "season/season_data.h"
 
 namespace gridstat {
 
@@ -53,5 +54,13 @@ struct StatusRows {
 StatusRows compute_clinching_status(const GamesInput& played, const GamesInput& open,
                                     const League& league, const StatusOptions& options,
                                     const std::function<void()>& interrupt);
+
+// The same for one season whose played games the caller has summed once, so
+// that many questions about one season need not sum them again: `played`
+// holds those games, then the ones `sums` was extended with.
+StatusRows season_clinching_status(const PlayedAggregates& sums, std::span<const Game> played,
+                                   std::span<const Game> open, const League& league,
+                                   const StatusOptions& options,
+                                   const std::function<void()>& interrupt);
 
 }  // namespace gridstat

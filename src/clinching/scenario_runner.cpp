@@ -1,5 +1,7 @@
 #include "clinching/scenario_runner.h"
 
+#include <utility>
+
 #include "season/engine_error.h"
 
 namespace gridstat {
@@ -19,7 +21,11 @@ bool goal_reached(Goal goal, int team, const RankResult& division, const RankRes
 
 ScenarioRunner::ScenarioRunner(std::span<const Game> played, std::span<const Game> open,
                                const League& league, int seeds)
-    : played_(played, league, false),
+    : ScenarioRunner(PlayedAggregates(played, league, false), open, league, seeds) {}
+
+ScenarioRunner::ScenarioRunner(PlayedAggregates played, std::span<const Game> open,
+                               const League& league, int seeds)
+    : played_(std::move(played)),
       open_(open.begin(), open.end()),
       league_(&league),
       seeds_(seeds) {}

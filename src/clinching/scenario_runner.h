@@ -32,6 +32,8 @@ class ScenarioRunner {
 
   ScenarioRunner(std::span<const Game> played, std::span<const Game> open, const League& league,
                  int seeds);
+  ScenarioRunner(PlayedAggregates played, std::span<const Game> open, const League& league,
+                 int seeds);
 
   // The completion must decide every open game (no kFree entry).
   int run(const Completion& completion, int limit, const Callback& callback);

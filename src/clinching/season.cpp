@@ -8,6 +8,19 @@ void Season::build(std::span<const Game> played_games, std::span<const Game> ope
   remaining = open_games;
   league = &layout;
   data.build(played, layout, false, true);
+  count_remaining(playoff_seeds);
+}
+
+void Season::build(const PlayedAggregates& sums, std::span<const Game> played_games,
+                   std::span<const Game> open_games, const League& layout, int playoff_seeds) {
+  played = played_games;
+  remaining = open_games;
+  league = &layout;
+  sums.complete({}, true, data);
+  count_remaining(playoff_seeds);
+}
+
+void Season::count_remaining(int playoff_seeds) {
   remaining_games.fill(0);
   for (auto& row : remaining_vs) row.fill(0);
   for (const Game& game : remaining) {

@@ -24,6 +24,12 @@ struct Season {
   // The spans must outlive the season.
   void build(std::span<const Game> played_games, std::span<const Game> open_games,
              const League& layout, int playoff_seeds);
+  // The same season from the aggregates of played_games, summed before.
+  void build(const PlayedAggregates& sums, std::span<const Game> played_games,
+             std::span<const Game> open_games, const League& layout, int playoff_seeds);
+
+ private:
+  void count_remaining(int playoff_seeds);
 };
 
 }  // namespace gridstat::clinching

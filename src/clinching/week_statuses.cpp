@@ -9,21 +9,16 @@
 namespace gridstat {
 namespace {
 
-// Columns of one season's games, as the status routine reads them.
-struct Columns {
-  std::vector<int> sim, type, away, home;
-  std::vector<double> result, score;
+// A game as the analysis reads it: the result a margin, no scores.
+Game scored(const Game& game, double margin) {
+  return {game.away, game.home, game.type, margin, 0.0, 0.0};
+}
 
-  void add(const Game& game, double margin) {
-    sim.push_back(1);
-    type.push_back(game.type);
-    away.push_back(game.away);
-    home.push_back(game.home);
-    result.push_back(margin);
-    score.push_back(0.0);
-  }
-  GamesInput input() const { return {sim, type, away, home, result, score, score, false, 1}; }
-};
+std::vector<Game> as_read(std::span<const Game> games) {
+  std::vector<Game> out;
+  for (const Game& game : games) out.push_back(scored(game, game.result));
+  return out;
+}
 
 std::vector<Game> week_then_later(const WeekRequest& request) {
   if (request.week.size() > clinching::WeekWitnesses::kMaxGames) {
@@ -41,7 +36,9 @@ WeekStatuses::WeekStatuses(const WeekRequest& request, const League& league,
     : request_(request),
       league_(league),
       interrupt_(interrupt),
-      runner_(request.played, week_then_later(request), league, request.seeds) {}
+      runner_(request.played, week_then_later(request), league, request.seeds),
+      played_(as_read(request.played)),
+      played_sums_(played_, league, false) {}
 
 const WeekStatus& WeekStatuses::at(const Completion& decided, unsigned teams,
                                    std::array<bool, kGoals> goals) {
@@ -65,32 +62,33 @@ StatusRows WeekStatuses::analysed(const Completion& decided, const Completion* l
                                   const std::array<bool, kGoals>& goals, unsigned teams,
                                   bool search) {
   ++analyses_;
-  Columns played;
-  Columns open;
+  std::vector<Game> played = played_;
+  std::vector<Game> open;
   // Half-wins of the home team to a margin: -1 away win, 0 tie, 1 home win.
-  for (const Game& game : request_.played) played.add(game, game.result);
   for (std::size_t i = 0; i < decided.size(); ++i) {
     if (decided[i] == clinching::kFree) {
-      open.add(request_.week[i], 0.0);
+      open.push_back(scored(request_.week[i], 0.0));
     } else {
-      played.add(request_.week[i], static_cast<double>(decided[i] - 1));
+      played.push_back(scored(request_.week[i], static_cast<double>(decided[i] - 1)));
     }
   }
   for (std::size_t i = 0; i < request_.later.size(); ++i) {
     const std::size_t at = decided.size() + i;
     if (later) {
-      played.add(request_.later[i], static_cast<double>((*later)[at] - 1));
+      played.push_back(scored(request_.later[i], static_cast<double>((*later)[at] - 1)));
     } else {
-      open.add(request_.later[i], 0.0);
+      open.push_back(scored(request_.later[i], 0.0));
     }
   }
+  const auto added = std::span<const Game>(played).subspan(played_.size());
   StatusOptions options;
   options.goals = goals;
   options.seeds = std::span<const int>(&request_.seeds, 1);
   options.scenarios = true;
   options.search = search;
   options.teams = teams;
-  return compute_clinching_status(played.input(), open.input(), league_, options, interrupt_);
+  return season_clinching_status(played_sums_.extended(added), played, open, league_, options,
+                                 interrupt_);
 }
 
 // Each witness of the analysis decides its open games: the week's free

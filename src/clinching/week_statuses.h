@@ -120,6 +120,10 @@ class WeekStatuses {
   Completion latest_decided_;
   std::array<std::optional<Completion>, kTeams * kGoals * 2> latest_;
   ScenarioRunner runner_;  // the week's games, then the later ones
+  // The played games as every analysis reads them, and their sums: each
+  // analysis adds only the games it decides.
+  std::vector<Game> played_;
+  PlayedAggregates played_sums_;
 };
 
 }  // namespace gridstat

@@ -233,6 +233,21 @@ PlayedAggregates::PlayedAggregates(std::span<const Game> played, const League& l
   }
 }
 
+PlayedAggregates PlayedAggregates::extended(std::span<const Game> more) const {
+  PlayedAggregates out = *this;
+  for (const Game& g : more) {
+    add_game(out.sums_, *league_, g, use_scores_);
+    if (g.type != kRegularSeason) continue;
+    add_to_records(out.sums_, *league_, g.home, g.away, g.result);
+    add_to_records(out.sums_, *league_, g.away, g.home, -g.result);
+    out.meetings_.push_back({static_cast<std::uint8_t>(g.home), static_cast<std::uint8_t>(g.away),
+                             static_cast<std::uint8_t>(winner_of(g)),
+                             static_cast<std::uint8_t>(g.result != 0)});
+  }
+  set_wins_and_losses(out.sums_);
+  return out;
+}
+
 void PlayedAggregates::complete(std::span<const Game> open, bool done, SeasonData& out) const {
   out = sums_;
   out.regular_season_done = done;

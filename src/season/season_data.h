@@ -72,6 +72,9 @@ class PlayedAggregates {
   // ones, the latter with their results filled in.
   void complete(std::span<const Game> open, bool done, SeasonData& out) const;
 
+  // These aggregates with more played games after the others.
+  PlayedAggregates extended(std::span<const Game> more) const;
+
  private:
   // A played regular-season game as the strengths weigh it.
   struct Meeting {

@@ -282,7 +282,7 @@ std::ptrdiff_t first_difference(const SeasonData& a, const SeasonData& b) {
   return -1;
 }
 
-TEST(PlayedAggregates, CompletionGivesTheFullBuildBitForBit) {
+TEST(PlayedAggregates, CompletionAndExtensionGiveTheFullBuildBitForBit) {
   const League league = testing::fixture_league();
   const std::vector<SplitSeason> seasons = {
       example_after("season_a", 0, false),  example_after("season_a", 8, false),
@@ -302,6 +302,12 @@ TEST(PlayedAggregates, CompletionGivesTheFullBuildBitForBit) {
         full.build(all, league, season.use_scores, done);
         played.complete(open, done, incremental);
         EXPECT_EQ(first_difference(incremental, full), -1) << season.name << ", " << how;
+        // Half the open games taken as played first, the rest completing.
+        const auto half = std::span<const Game>(open).first(open.size() / 2);
+        played.extended(half).complete(std::span<const Game>(open).subspan(half.size()), done,
+                                       incremental);
+        EXPECT_EQ(first_difference(incremental, full), -1)
+            << season.name << ", " << how << ", extended";
       }
     }
   }
