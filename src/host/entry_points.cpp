@@ -18,8 +18,7 @@ namespace {
 // Both rating-week entries take the same ten columns, converted alike; the
 // one under the model's settings takes its weights as well (null otherwise).
 SEXP elo_week_entry(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
-                    SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo,
-                    SEXP model) {
+                    SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo, SEXP model) {
   return call_frame([&] {
     SEXP seasons = as_integers(season);
     SEXP away_teams = as_integers(away);
@@ -32,9 +31,8 @@ SEXP elo_week_entry(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP ho
     SEXP teams = as_integers(team);
     SEXP ratings = as_doubles(elo);
     if (model == nullptr) {
-      return gridstat::host::elo_week_cpp(seasons, away_teams, home_teams, adjustments,
-                                          home_fields, amplified, results, team_seasons, teams,
-                                          ratings);
+      return gridstat::host::elo_week_cpp(seasons, away_teams, home_teams, adjustments, home_fields,
+                                          amplified, results, team_seasons, teams, ratings);
     }
     SEXP weights = as_doubles(model);
     return gridstat::host::elo_week_model_cpp(seasons, away_teams, home_teams, adjustments,
@@ -89,8 +87,8 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
   });
 }
 
-SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds,
-                                       SEXP goals, SEXP teams) {
+SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds, SEXP goals,
+                                       SEXP teams) {
   return call_frame([&] {
     SEXP played_list = as_list(played);
     SEXP week_list = as_list(week);
@@ -159,9 +157,9 @@ SEXP _gridstat_standings_cpp(SEXP season_list, SEXP season_status, SEXP ranking,
   });
 }
 
-SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss,
-                                  SEXP offsets, SEXP away, SEXP home, SEXP result, SEXP needed,
-                                  SEXP names, SEXP deferred) {
+SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
+                                  SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names,
+                                  SEXP deferred) {
   return call_frame([&] {
     const bool later = as_bool(deferred);
     return gridstat::host::scenario_lines_cpp(team, goal, proves, coin_toss, offsets, away, home,
@@ -169,8 +167,8 @@ SEXP _gridstat_scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_t
   });
 }
 
-SEXP _gridstat_scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss,
-                                 SEXP lines, SEXP result, SEXP goal_labels, SEXP proof_labels,
+SEXP _gridstat_scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,
+                                 SEXP result, SEXP goal_labels, SEXP proof_labels,
                                  SEXP outcome_labels) {
   return call_frame([&] {
     return gridstat::host::scenario_rows_cpp(offsets, goal, proves, coin_toss, lines, result,

@@ -8,8 +8,7 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
                           bool search, bool self_check, int group_checks);
-SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals,
-                             SEXP teams);
+SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals, SEXP teams);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
 // The same week under the rating model's weights (an 11th argument).
@@ -24,9 +23,8 @@ SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, 
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
 // The one-line description of every witness scenario, written at once or
 // when first read (deferred).
-SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets,
-                        SEXP away, SEXP home, SEXP result, SEXP needed, SEXP names,
-                        bool deferred);
+SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
+                        SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred);
 // The scenario table's columns, one row per scenario and game; its words
 // are written when first read.
 SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,

@@ -135,9 +135,10 @@ SimulationTable::~SimulationTable() {
 // the session waits for the first pieces.
 void SimulationTable::fill_missing() {
   const std::size_t rows = static_cast<std::size_t>(n_sims_) * kTeams;
-  const std::size_t games = keep_games_ ? static_cast<std::size_t>(n_sims_) *
-                                              (week_.size() + static_cast<std::size_t>(playoff_games_))
-                                        : 0;
+  const std::size_t games = keep_games_
+                                ? static_cast<std::size_t>(n_sims_) *
+                                      (week_.size() + static_cast<std::size_t>(playoff_games_))
+                                : 0;
   // Only the table's own storage is written: no R on these threads.
   const auto fill = [this, rows, games](std::size_t part) {
     for (std::size_t k = 0; k < standings_.size(); ++k) {

@@ -88,9 +88,9 @@ class Writer {
     const bool use_relative = !team.empty() && relative.width() + 1 < plain.width();
     word(use_relative, 1);
     if (use_relative) {
-      bits(kTeams, [&](std::size_t t) { return base[t]; }, range(kTeams, [&](std::size_t t) {
-             return base[t];
-           }));
+      bits(
+          kTeams, [&](std::size_t t) { return base[t]; },
+          range(kTeams, [&](std::size_t t) { return base[t]; }));
       bits(n, delta, relative);
     } else {
       bits(n, get, plain);
