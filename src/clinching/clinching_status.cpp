@@ -75,8 +75,8 @@ class StatusRun {
       : league_(league), options_(options), interrupt_(interrupt) {}
 
   void season(int s, std::span<const Game> played, std::span<const Game> open, bool single_season);
-  void season(const PlayedAggregates& sums, std::span<const Game> played,
-              std::span<const Game> open);
+  void season(int s, const PlayedAggregates& sums, std::span<const Game> played,
+              std::span<const Game> open, bool single_season);
 
   StatusRows rows;
 
@@ -99,20 +99,18 @@ class StatusRun {
   clinching::Season season_;
 };
 
+// The played games are summed once, for the season and for its runner.
 void StatusRun::season(int s, std::span<const Game> played, std::span<const Game> open,
                        bool single_season) {
-  interrupt_();
-  season_.build(played, open, league_, options_.seeds[s - 1]);
-  ScenarioRunner runner(played, open, league_, season_.seeds);
-  teams(s, runner, single_season);
+  season(s, PlayedAggregates(played, league_, false), played, open, single_season);
 }
 
-void StatusRun::season(const PlayedAggregates& sums, std::span<const Game> played,
-                       std::span<const Game> open) {
+void StatusRun::season(int s, const PlayedAggregates& sums, std::span<const Game> played,
+                       std::span<const Game> open, bool single_season) {
   interrupt_();
-  season_.build(sums, played, open, league_, options_.seeds[0]);
+  season_.build(sums, played, open, league_, options_.seeds[s - 1]);
   ScenarioRunner runner(sums, open, league_, season_.seeds);
-  teams(1, runner, true);
+  teams(s, runner, single_season);
 }
 
 void StatusRun::teams(int s, ScenarioRunner& runner, bool single_season) {
@@ -252,7 +250,7 @@ StatusRows season_clinching_status(const PlayedAggregates& sums, std::span<const
   if (options.seeds.size() != 1) throw EngineError("Need the same seasons for all inputs");
   check_open_and_seeds(open, options);
   auto run = std::make_unique<StatusRun>(league, options, interrupt);
-  run->season(sums, played, open);
+  run->season(1, sums, played, open, true);
   return std::move(run->rows);
 }
 
