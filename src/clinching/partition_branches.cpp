@@ -1,6 +1,7 @@
 #include "clinching/partition_branches.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "season/team_mask.h"
@@ -55,6 +56,8 @@ class PartitionBranches {
   std::vector<Game> played_;
   std::vector<Game> open_;
   std::unique_ptr<SeasonData> data_;
+  // The flows of many branches fill to the same completion.
+  std::set<Completion> tried_;
 };
 
 Answer PartitionBranches::settle(Completion& fixed) {
@@ -65,7 +68,10 @@ Answer PartitionBranches::settle(Completion& fixed) {
   const int o = outcome_with(fixed);
   if (o == kNoCase || o == expected_) return proved;
   for (const signed char fill : {2, 0}) {
-    Answer a = status_.try_scenario(goal_, filled(s, fill), reach_);
+    Completion completion = filled(s, fill);
+    // A witness ends the search, so a completion tried before showed none.
+    if (!tried_.insert(completion).second) continue;
+    Answer a = status_.try_scenario(goal_, completion, reach_);
     if (a.kind == Answer::kWitness) return a;
   }
   const std::size_t i = branch_game(fixed);

@@ -35,7 +35,9 @@ int ScenarioRunner::run(const Completion& completion, int limit, const Callback&
     throw EngineError("A completion needs one result per remaining game");
   }
   for (std::size_t i = 0; i < completion.size(); ++i) open_[i].result = completion[i] - 1;
-  played_.complete(open_, true, data_);
+  // Depth 2: the points steps are coin tosses here, so their ranks are not
+  // needed.
+  played_.complete_records(open_, true, data_);
 
   // Each script fixes the outcomes of the first tosses; tosses past its end
   // fall to the first option, so every alternative of a toss made after the

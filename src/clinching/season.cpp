@@ -16,7 +16,8 @@ void Season::build(const PlayedAggregates& sums, std::span<const Game> played_ga
   played = played_games;
   remaining = open_games;
   league = &layout;
-  sums.complete({}, true, data);
+  // The analysis stops before the points steps, so it needs no points ranks.
+  sums.complete_records({}, true, data);
   count_remaining(playoff_seeds);
 }
 

@@ -249,6 +249,12 @@ PlayedAggregates PlayedAggregates::extended(std::span<const Game> more) const {
 }
 
 void PlayedAggregates::complete(std::span<const Game> open, bool done, SeasonData& out) const {
+  complete_records(open, done, out);
+  add_points_ranks(out, *league_);
+}
+
+void PlayedAggregates::complete_records(std::span<const Game> open, bool done,
+                                        SeasonData& out) const {
   out = sums_;
   out.regular_season_done = done;
   for (const Game& g : open) {
@@ -260,7 +266,6 @@ void PlayedAggregates::complete(std::span<const Game> open, bool done, SeasonDat
   set_wins_and_losses(out);
   for (const Meeting& m : meetings_) add_strength(out, m.home, m.away, m.winner, m.decided);
   add_strengths(out, open);
-  add_points_ranks(out, *league_);
 }
 
 }  // namespace gridstat

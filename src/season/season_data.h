@@ -71,6 +71,10 @@ class PlayedAggregates {
   // Overwrites out with the aggregates of the played games and then the open
   // ones, the latter with their results filled in.
   void complete(std::span<const Game> open, bool done, SeasonData& out) const;
+  // The same but for the points ranks, left 0: rankings that stop before
+  // the points steps never read them, and they cost a pass over every pair
+  // of teams.
+  void complete_records(std::span<const Game> open, bool done, SeasonData& out) const;
 
   // These aggregates with more played games after the others.
   PlayedAggregates extended(std::span<const Game> more) const;

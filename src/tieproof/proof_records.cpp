@@ -1,5 +1,7 @@
 #include "tieproof/proof_records.h"
 
+#include <array>
+
 #include "season/engine_error.h"
 #include "season/team_mask.h"
 
@@ -9,13 +11,17 @@ ProofRecords::ProofRecords(const SeasonData& data, std::span<const Game> played,
                            std::span<const Game> remaining, const League& league,
                            const Assumption& assumption)
     : league_(league), team_(assumption.team) {
-  for (int i = 0; i < kTeams; ++i) {
-    for (int c = 0; c < kTeams; ++c) {
-      if (league.team_division[i] == league.team_division[c]) division_mates_[i] |= team_bit(c);
-      if (league.team_conference[i] == league.team_conference[c]) {
-        conference_mates_[i] |= team_bit(c);
-      }
-    }
+  // Built per branch of many proofs: each set is gathered once, then handed
+  // to its members.
+  std::array<unsigned, kDivisions> division{};
+  std::array<unsigned, kConferences> conference{};
+  for (int t = 0; t < kTeams; ++t) {
+    division[league.team_division[t]] |= team_bit(t);
+    conference[league.team_conference[t]] |= team_bit(t);
+  }
+  for (int t = 0; t < kTeams; ++t) {
+    division_mates_[t] = division[league.team_division[t]];
+    conference_mates_[t] = conference[league.team_conference[t]];
   }
   meetings_ = data.games_vs;
   decided_games_ = data.games_vs;
@@ -44,18 +50,20 @@ ProofRecords::ProofRecords(const SeasonData& data, std::span<const Game> played,
       open_games_[h][a] += 1;
     }
   }
+  // Both tables are symmetric with an empty diagonal: each pair is read once.
   for (int i = 0; i < kTeams; ++i) {
     for (int j = i + 1; j < kTeams; ++j) {
-      if (open_games_[i][j] == 0) continue;
-      open_pairs_.push_back({i, j, open_games_[i][j]});
+      if (meetings_[i][j] > 0) {
+        opponents_[i] |= team_bit(j);
+        opponents_[j] |= team_bit(i);
+      }
+      const int open = open_games_[i][j];
+      if (open == 0) continue;
+      open_pairs_.push_back({i, j, open});
       open_opponents_[i] |= team_bit(j);
       open_opponents_[j] |= team_bit(i);
-    }
-  }
-  for (int i = 0; i < kTeams; ++i) {
-    for (int c = 0; c < kTeams; ++c) {
-      if (meetings_[i][c] > 0) opponents_[i] |= team_bit(c);
-      open_count_[i] += open_games_[i][c];
+      open_count_[i] += open;
+      open_count_[j] += open;
     }
   }
   total_games_ = assumption.total_games;

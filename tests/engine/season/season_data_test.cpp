@@ -302,6 +302,13 @@ TEST(PlayedAggregates, CompletionAndExtensionGiveTheFullBuildBitForBit) {
         full.build(all, league, season.use_scores, done);
         played.complete(open, done, incremental);
         EXPECT_EQ(first_difference(incremental, full), -1) << season.name << ", " << how;
+        // Without the points ranks, every other byte the same.
+        SeasonData unranked = full;
+        unranked.conference_points_rank.fill(0);
+        unranked.league_points_rank.fill(0);
+        played.complete_records(open, done, incremental);
+        EXPECT_EQ(first_difference(incremental, unranked), -1)
+            << season.name << ", " << how << ", records";
         // Half the open games taken as played first, the rest completing.
         const auto half = std::span<const Game>(open).first(open.size() / 2);
         played.extended(half).complete(std::span<const Game>(open).subspan(half.size()), done,
