@@ -23,6 +23,10 @@
 #' @param later A data frame of the regular-season games after the week:
 #'   `away` and `home`; `NULL` (the default) in the final week.
 #' @param teams The teams to analyse, as named in `league`; `NULL` for all.
+#' @param query_limit The clinching queries one team and goal may run before
+#'   its answer is given up as unfinished. A few races decided by strength of
+#'   victory two weeks from the end have answers of thousands of terms that
+#'   need several hundred thousand queries.
 #' @return A data frame of class `"gridstat_scenarios"`, one row per
 #'   condition: `team`, `goal` (`"division"`, `"playoffs"` or
 #'   `"first_seed"`), `kind` (`"clinch"`, `"eliminated"`, `"coin_toss"` or
@@ -48,8 +52,9 @@
 #' @export
 clinching_scenarios <- function(played, week, league, later = NULL, seeds = 7,
                                 goals = c("division", "playoffs", "first_seed"),
-                                teams = NULL) {
+                                teams = NULL, query_limit = 100000) {
   check_given("played", "week", "league")
+  query_limit <- whole_number(query_limit, "query_limit", 1, 1e8)
   goal_names <- c("division", "playoffs", "first_seed")
   wanted <- goal_flags(goals, goal_names)
   layout <- league_layout(league)
@@ -70,7 +75,7 @@ clinching_scenarios <- function(played, week, league, later = NULL, seeds = 7,
                               week = season_list(open[[1]], layout, 1L),
                               later = season_list(open[[2]], layout, 1L),
                               seeds = season_seeds(seeds, 1L), goals = wanted,
-                              teams = team_flags(teams, layout))
+                              teams = team_flags(teams, layout), query_limit = query_limit)
   scenario_rows(answer, week, layout, goal_names, final = nrow(later) == 0)
 }
 

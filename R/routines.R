@@ -29,9 +29,9 @@ clinching_routine <- function(played, remaining, seeds, goals, scenarios, search
                "analysing the remaining games")
 }
 
-scenarios_routine <- function(played, week, later, seeds, goals, teams) {
+scenarios_routine <- function(played, week, later, seeds, goals, teams, query_limit) {
   routine_call(.Call(`_gridstat_clinching_scenarios_cpp`, played, week, later, seeds, goals,
-                     teams),
+                     teams, query_limit),
                "working out the week's scenarios")
 }
 

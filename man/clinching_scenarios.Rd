@@ -14,7 +14,8 @@ clinching_scenarios(
   later = NULL,
   seeds = 7,
   goals = c("division", "playoffs", "first_seed"),
-  teams = NULL
+  teams = NULL,
+  query_limit = 1e+05
 )
 
 \method{format}{gridstat_scenarios}(x, ...)
@@ -46,6 +47,11 @@ title), \code{"playoffs"} (a playoff berth, one of the first \code{seeds} places
 of the conference) and \code{"first_seed"} (strings or a factor).}
 
 \item{teams}{The teams to analyse, as named in \code{league}; \code{NULL} for all.}
+
+\item{query_limit}{The clinching queries one team and goal may run before
+its answer is given up as unfinished. A few races decided by strength of
+victory two weeks from the end have answers of thousands of terms that
+need several hundred thousand queries.}
 
 \item{x}{A result of \code{clinching_scenarios()}.}
 

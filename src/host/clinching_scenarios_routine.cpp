@@ -70,7 +70,7 @@ cpp11::sexp tree_columns(const WeekScenarios& answer) {
 }  // namespace
 
 SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals,
-                             SEXP teams) {
+                             SEXP teams, int query_limit) {
   const std::vector<Game> played_games = single_season(played);
   const std::vector<Game> week_games = single_season(week);
   const std::vector<Game> later_games = single_season(later);
@@ -83,6 +83,7 @@ SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP
   }
   for (int g = 0; g < kGoals; ++g) request.goals[g] = goal_flags[g] == 1;
   for (int t = 0; t < kTeams; ++t) request.teams |= (team_flags[t] == 1 ? 1u : 0u) << t;
+  request.query_limit = query_limit;
   const WeekScenarios answer = week_scenarios(request, league, interrupt_callback());
   cpp11::sexp queries(cpp11::safe[Rf_ScalarInteger](answer.queries));
   return result_list(

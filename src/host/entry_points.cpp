@@ -88,7 +88,7 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
 }
 
 SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds, SEXP goals,
-                                       SEXP teams) {
+                                       SEXP teams, SEXP query_limit) {
   return call_frame([&] {
     SEXP played_list = as_list(played);
     SEXP week_list = as_list(week);
@@ -96,8 +96,9 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
     const int seed_count = as_int(seeds);
     SEXP goal_flags = as_logicals(goals);
     SEXP team_flags = as_logicals(teams);
+    const int limit = as_int(query_limit);
     return gridstat::host::clinching_scenarios_cpp(played_list, week_list, later_list, seed_count,
-                                                   goal_flags, team_flags);
+                                                   goal_flags, team_flags, limit);
   });
 }
 
@@ -209,7 +210,7 @@ DL_FUNC routine(Function* function) {
 }
 
 const R_CallMethodDef call_table[] = {
-    {"_gridstat_clinching_scenarios_cpp", routine(&_gridstat_clinching_scenarios_cpp), 6},
+    {"_gridstat_clinching_scenarios_cpp", routine(&_gridstat_clinching_scenarios_cpp), 7},
     {"_gridstat_chunk_finish_cpp", routine(&_gridstat_chunk_finish_cpp), 2},
     {"_gridstat_chunk_results_cpp", routine(&_gridstat_chunk_results_cpp), 2},
     {"_gridstat_chunk_round_cpp", routine(&_gridstat_chunk_round_cpp), 2},

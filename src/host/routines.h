@@ -8,7 +8,8 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
                           bool search, bool self_check, int group_checks);
-SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals, SEXP teams);
+SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals, SEXP teams,
+                             int query_limit);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
 // The same week under the rating model's weights (an 11th argument).

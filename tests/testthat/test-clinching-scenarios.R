@@ -99,6 +99,17 @@ test_that("teams that have settled every goal give no rows, only their work", {
   expect_length(format(needs), 0)
 })
 
+test_that("an answer that reaches the query limit is given up and said to be unfinished", {
+  s <- final_week_needs(query_limit = 1)
+  work <- attr(s$needs, "work")
+  open <- work$status == "open"
+  expect_true(any(open))
+  expect_true(all(!work$complete[open] & work$queries[open] <= 2))
+  expect_false(any(s$needs$team %in% work$team[open]))
+  expect_match(capture.output(print(s$needs)), "not worked out within the query limit",
+               all = FALSE)
+})
+
 test_that("mistakes are named", {
   s <- final_week_needs()
   two <- rbind(transform(s$played, sim = 1), transform(s$played, sim = 2))
@@ -110,4 +121,6 @@ test_that("mistakes are named", {
                "unknown goal 'cup'")
   expect_error(clinching_scenarios(s$played, league = s$league),
                "argument 'week' is missing")
+  expect_error(clinching_scenarios(s$played, s$week, s$league, query_limit = 0),
+               "'query_limit' must be a whole number from 1")
 })
