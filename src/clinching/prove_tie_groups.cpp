@@ -71,7 +71,10 @@ class TieGroupProof {
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
         branches_(status.budgets().branches) {
-    by_division_ = goal != Goal::kDivisionTitle && reach && status.budgets().by_division;
+    // The berth's node proof settles a node once X's division is placed, so
+    // its search always takes that division first.
+    by_division_ = reach && (goal == Goal::kPlayoffBerth ||
+                             (goal == Goal::kFirstSeed && status.budgets().by_division));
     if (by_division_) {
       clinching::order_by_division(sides_, *status.season().league, status.team());
     }
@@ -103,7 +106,8 @@ class TieGroupProof {
     const auto& division = status_.season().league->team_division;
     return depth == 0 || division[sides_.open[depth - 1].team] != division[sides_.open[depth].team];
   }
-  bool leaf(unsigned above, unsigned level, unsigned below);
+  // flow_checked: the partition's flow was checked on the way to it.
+  bool leaf(unsigned above, unsigned level, unsigned below, bool flow_checked = false);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
   int outcome(TieProof& proof, unsigned above, unsigned level);
@@ -284,7 +288,8 @@ TieGroupProof::NodeProof TieGroupProof::berth_never(std::size_t depth, unsigned 
     const unsigned a = above | open_above;
     const unsigned l = level | open_level;
     if (status_.rivals().settled(goal_, reach_, a, l, 0)) return false;
-    return leaf(a, l, below | open_below);
+    // The walk checked the partition's flow last.
+    return leaf(a, l, below | open_below, true);
   };
   switch (first_.berth_partitions(above, level, ahead_[depth], places_, feasible, visit)) {
     case TieProof::Walk::kTitleOpen:
@@ -307,15 +312,17 @@ int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
 // One partition: the cheap proof without context first, then the proof
 // with the partition as context, witnesses on concrete completions, and a
 // retry that carries facts.
-bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
+bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool flow_checked) {
   if (!spend(1)) return true;
   const int o1 = outcome(first_, above, level);
   if (o1 == kNoCase || o1 == expected_) {
     if (status_.self_check()) self_check(above, level, below);
     return false;
   }
-  if (!spend(kFlowCost)) return true;
-  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
+  if (!flow_checked) {
+    if (!spend(kFlowCost)) return true;
+    if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
+  }
   TieProof& proof = second();
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);
