@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -55,7 +54,8 @@ class TieProof : private TiePicks {
   // Whether no tie gives X a playoff berth when the teams of `above` end
   // above it, those of `level` level with it and each team of `open` on one
   // of its sides, `places` wild cards being open: playoff_outcome without a
-  // context is kNever or kNoCase for every such partition.
+  // context is kNever or kNoCase for every such partition that `feasible`
+  // does not rule out.
   // `feasible(level, above, below)` tells whether the open teams of `level`
   // can end level with X, those of `above` above it and those of `below`
   // below it, all at once (a condition every partition must meet, so it may
@@ -82,8 +82,8 @@ class TieProof : private TiePicks {
   void wild_card_choices(std::span<const unsigned> survivors, unsigned chosen, unsigned group,
                          int places, Berth& b);
   void first_seed_picks(unsigned divisions, unsigned group, unsigned chosen, Berth& b);
-  // The teams the level teams of one division can send to a conference tie
-  // (for the first seed or a wild card), and whether it can send none.
+  // The teams the level teams of one division can send to the conference
+  // tie for the first seed, and whether the division can send none.
   struct Entrants {
     unsigned teams = 0;
     bool none = false;
