@@ -1,8 +1,9 @@
-# What the clinching benches share: the package built by `sh tools/install`,
+# What the clinching benches share: the package built by `sh tools/install`
+# (or the library GRIDSTAT_BENCH_LIB names, to set two builds side by side),
 # the example seasons, the routine's game lists, the routine called with the
 # defaults of clinching() (every goal, scenarios, no search, no self-check, no
 # group checks), and simulated seasons on an example schedule.
-lib <- file.path("build", "rlib")
+lib <- Sys.getenv("GRIDSTAT_BENCH_LIB", file.path("build", "rlib"))
 if (dir.exists(lib)) .libPaths(c(normalizePath(lib), .libPaths()))
 clinching_routine <- getFromNamespace("_gridstat_clinching_status_cpp", "gridstat")
 

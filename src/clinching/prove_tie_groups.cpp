@@ -1,6 +1,9 @@
 #include "clinching/prove_tie_groups.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -36,6 +39,9 @@ constexpr std::size_t kUncheckedLevels = 1;
 // few nodes only, whatever the teams still open.
 constexpr int kMostOpenInContext = 4;
 constexpr int kContextProofCost = kFlowCost + 1;
+// The berth's node proof walks every way each division's open teams can end,
+// picks cached across the nodes: about a flow check.
+constexpr int kBerthProofCost = 1;
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -65,17 +71,21 @@ class TieGroupProof {
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
         branches_(status.budgets().branches) {
-    by_division_ = goal == Goal::kFirstSeed && reach && status.budgets().by_division;
+    // The berth's node proof settles a node once X's division is placed, so
+    // its search always takes that division first.
+    by_division_ = reach && (goal == Goal::kPlayoffBerth ||
+                             (goal == Goal::kFirstSeed && status.budgets().by_division));
     if (by_division_) {
       clinching::order_by_division(sides_, *status.season().league, status.team());
     }
-    level_only_ahead_.assign(sides_.open.size() + 1, 0);
-    either_ahead_.assign(sides_.open.size() + 1, 0);
+    ahead_.assign(sides_.open.size() + 1, {});
     for (std::size_t k = sides_.open.size(); k-- > 0;) {
       const clinching::Side& e = sides_.open[k];
-      const unsigned b = e.can_level ? team_bit(e.team) : 0u;
-      level_only_ahead_[k] = level_only_ahead_[k + 1] | (e.can_below ? 0u : b);
-      either_ahead_[k] = either_ahead_[k + 1] | (e.can_below ? b : 0u);
+      const unsigned b = team_bit(e.team);
+      ahead_[k] = ahead_[k + 1];
+      if (e.can_above) ahead_[k].above |= b;
+      if (e.can_level) ahead_[k].level |= b;
+      if (e.can_below) ahead_[k].below |= b;
     }
   }
 
@@ -87,14 +97,17 @@ class TieGroupProof {
   std::size_t first_unproved();
   Answer deferred_witness(std::size_t first);
   bool search(std::size_t depth, unsigned above, unsigned level, unsigned below);
-  enum class NodeProof { kProved, kOpen, kOutOfBudget };
+  // kStopped: the search ends, its budget spent or a witness found.
+  enum class NodeProof { kProved, kOpen, kOutOfBudget, kStopped };
   NodeProof first_seed_never(std::size_t depth, unsigned above, unsigned level, unsigned below);
+  NodeProof berth_never(std::size_t depth, unsigned above, unsigned level, unsigned below);
   // Whether the open team at `depth` is the first of its division.
   bool division_starts(std::size_t depth) const {
     const auto& division = status_.season().league->team_division;
     return depth == 0 || division[sides_.open[depth - 1].team] != division[sides_.open[depth].team];
   }
-  bool leaf(unsigned above, unsigned level, unsigned below);
+  // flow_checked: the partition's flow was checked on the way to it.
+  bool leaf(unsigned above, unsigned level, unsigned below, bool flow_checked = false);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
   int outcome(TieProof& proof, unsigned above, unsigned level);
@@ -120,10 +133,9 @@ class TieGroupProof {
   int branches_;      // games left to fix in turn for partitions not proved
   int hunts_ = kHuntedPartitions;
   bool by_division_ = false;  // the open teams taken division by division
-  // Per depth of the search, the open teams from there on that can end
-  // level but not below X, and those that can end either way.
-  std::vector<unsigned> level_only_ahead_;
-  std::vector<unsigned> either_ahead_;
+  // Per depth of the search, the sides the open teams from there on can
+  // still end on.
+  std::vector<TieProof::OpenSides> ahead_;
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
@@ -195,10 +207,11 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
   }
   const std::size_t left = sides_.open.size() - depth;
   if (left == 0) return leaf(above, level, below);
-  if (goal_ == Goal::kFirstSeed && reach_ && division_starts(depth)) {
-    const NodeProof node = first_seed_never(depth, above, level, below);
+  if (reach_ && goal_ != Goal::kDivisionTitle && division_starts(depth)) {
+    const NodeProof node = goal_ == Goal::kFirstSeed ? first_seed_never(depth, above, level, below)
+                                                     : berth_never(depth, above, level, below);
     if (node == NodeProof::kProved) return false;
-    if (node == NodeProof::kOutOfBudget) return true;
+    if (node == NodeProof::kOutOfBudget || node == NodeProof::kStopped) return true;
   }
   const bool flow_check = left > kUncheckedLevels;
   if (!spend(flow_check ? kFlowCost : 1)) return true;
@@ -230,8 +243,9 @@ bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, un
 // covers every way of placing them together.
 TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsigned above,
                                                          unsigned level, unsigned below) {
-  const unsigned sure = level | level_only_ahead_[depth];
-  const unsigned optional = either_ahead_[depth];
+  const TieProof::OpenSides& open = ahead_[depth];
+  const unsigned sure = level | (open.level & ~open.below);
+  const unsigned optional = open.level & open.below;
   if (!spend(1)) return NodeProof::kOutOfBudget;
   bool never = first_.first_seed_never(sure, optional);
   if (!never && (by_division_ || team_count(optional) <= kMostOpenInContext)) {
@@ -246,6 +260,51 @@ TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsi
   return NodeProof::kProved;
 }
 
+// The partitions below the node that may give X a playoff berth: X wins
+// no division tie and, out of it, takes a wild card only in the partitions
+// that TieProof::berth_partitions walks, each then settled as a partition
+// of the search, the others proved at once. Asked where a division's open
+// teams start; open, for the search to go on, while X may win its division.
+TieGroupProof::NodeProof TieGroupProof::berth_never(std::size_t depth, unsigned above,
+                                                    unsigned level, unsigned below) {
+  if (!spend(kBerthProofCost)) return NodeProof::kOutOfBudget;
+  std::unordered_map<std::uint64_t, bool> known;
+  // The three sides are disjoint: level | above and above | below name them.
+  const auto key = [](unsigned l, unsigned a, unsigned b) {
+    return (std::uint64_t{l | a} << 32) | (a | b);
+  };
+  const auto feasible = [&](unsigned open_level, unsigned open_above, unsigned open_below) {
+    const std::uint64_t k = key(open_level, open_above, open_below);
+    if (const auto found = known.find(k); found != known.end()) return found->second;
+    const bool fits =
+        !spend(kFlowCost) || check_.exact(above | open_above, level | open_level,
+                                          below | open_below, status_.flow(), nullptr, nullptr);
+    known.emplace(k, fits);
+    return fits;
+  };
+  std::unordered_set<std::uint64_t> settled;
+  const auto visit = [&](unsigned open_level, unsigned open_above, unsigned open_below) {
+    if (!settled.insert(key(open_level, open_above, open_below)).second) return false;
+    const unsigned a = above | open_above;
+    const unsigned l = level | open_level;
+    if (status_.rivals().settled(goal_, reach_, a, l, 0)) return false;
+    // The walk checked the partition's flow last.
+    return leaf(a, l, below | open_below, true);
+  };
+  switch (first_.berth_partitions(above, level, ahead_[depth], places_, feasible, visit)) {
+    case TieProof::Walk::kTitleOpen:
+      return NodeProof::kOpen;
+    case TieProof::Walk::kStopped:
+      return NodeProof::kStopped;
+    case TieProof::Walk::kWalked:
+      break;
+  }
+  // Only a node whose partitions were all proved at once has a claim of its
+  // own to check; the leaves checked theirs.
+  if (status_.self_check() && settled.empty()) self_check(above, level, below);
+  return NodeProof::kProved;
+}
+
 int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
   return goal_outcome(proof, goal_, above, level, places_);
 }
@@ -253,15 +312,17 @@ int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
 // One partition: the cheap proof without context first, then the proof
 // with the partition as context, witnesses on concrete completions, and a
 // retry that carries facts.
-bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below) {
+bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool flow_checked) {
   if (!spend(1)) return true;
   const int o1 = outcome(first_, above, level);
   if (o1 == kNoCase || o1 == expected_) {
     if (status_.self_check()) self_check(above, level, below);
     return false;
   }
-  if (!spend(kFlowCost)) return true;
-  if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
+  if (!flow_checked) {
+    if (!spend(kFlowCost)) return true;
+    if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
+  }
   TieProof& proof = second();
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);

@@ -25,4 +25,13 @@ void for_each_team(unsigned set, Visit&& visit) {
   for (; set != 0; set &= set - 1) visit(std::countr_zero(set));
 }
 
+// Calls visit(subset) for every subset of `set`, the set itself first.
+template <class Visit>
+void for_each_subset(unsigned set, Visit&& visit) {
+  for (unsigned subset = set;; subset = (subset - 1) & set) {
+    visit(subset);
+    if (subset == 0) return;
+  }
+}
+
 }  // namespace gridstat

@@ -4,18 +4,6 @@
 #include "tieproof/tie_proof.h"
 
 namespace gridstat {
-namespace {
-
-// Calls visit(subset) for every subset of `set`, the set itself first.
-template <class Visit>
-void for_each_subset(unsigned set, Visit&& visit) {
-  for (unsigned subset = set;; subset = (subset - 1) & set) {
-    visit(subset);
-    if (subset == 0) return;
-  }
-}
-
-}  // namespace
 
 // The level teams of X's division decide whether X can come out of its own
 // division's tie; those of every other division only which team they send

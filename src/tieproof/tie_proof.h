@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -44,6 +45,31 @@ class TieProof : private TiePicks {
   // for every such tie under the current context, which holds for all of
   // them when it has the teams of `optional` at most level.
   bool first_seed_never(unsigned level, unsigned optional);
+  // The sides each team not yet placed can still end on.
+  struct OpenSides {
+    unsigned above = 0;
+    unsigned level = 0;
+    unsigned below = 0;
+  };
+  // Whether no tie gives X a playoff berth when the teams of `above` end
+  // above it, those of `level` level with it and each team of `open` on one
+  // of its sides, `places` wild cards being open: playoff_outcome without a
+  // context is kNever or kNoCase for every such partition that `feasible`
+  // does not rule out.
+  // `feasible(level, above, below)` tells whether the open teams of `level`
+  // can end level with X, those of `above` above it and those of `below`
+  // below it, all at once (a condition every partition must meet, so it may
+  // answer true where no partition exists).
+  using SidesFeasible = std::function<bool(unsigned, unsigned, unsigned)>;
+  bool berth_never(unsigned above, unsigned level, const OpenSides& open, int places,
+                   const SidesFeasible& feasible);
+  // The partitions of the open teams (level, above, below) in which
+  // berth_never finds a tie that may give X a wild card, each passed to
+  // `visit` (at least once) until it returns true: kStopped then; kWalked
+  // when all were; kTitleOpen, none walked, when X may win its division.
+  enum class Walk { kTitleOpen, kWalked, kStopped };
+  Walk berth_partitions(unsigned above, unsigned level, const OpenSides& open, int places,
+                        const SidesFeasible& feasible, const SidesFeasible& visit);
 
   // Sides of level rivals: low 32 bits the rivals X always ranks ahead of
   // when level, high 32 bits those always ranked ahead of X.
@@ -64,6 +90,24 @@ class TieProof : private TiePicks {
   };
   bool wins_division_for_some(unsigned level, unsigned optional);
   bool first_seed_choice(std::span<const Entrants> divisions, unsigned chosen);
+  // One way a division can enter the wild-card tie: the team it sends
+  // (kTeams for none), the wild-card places its teams take ahead of X
+  // beyond those counted, and its open teams that then end level with X
+  // and above it (the others below).
+  struct WildCardEntrant {
+    int team = kTeams;
+    int cost = 0;
+    unsigned level = 0;
+    unsigned above = 0;
+    unsigned below = 0;
+  };
+  using Entries = std::span<const std::vector<WildCardEntrant>>;
+  // False when X can win its division's tie.
+  bool wild_card_entrants(unsigned block, unsigned above, unsigned level, const OpenSides& open,
+                          int budget, std::vector<WildCardEntrant>& entrants);
+  bool wild_card_choice(Entries divisions, std::size_t next, int budget, unsigned chosen,
+                        std::vector<std::size_t>& ways, const SidesFeasible& feasible,
+                        const SidesFeasible& visit);
   bool first_seed_paths(unsigned divisions, unsigned group, Berth& b);
   void first_seed_choices(std::span<const std::vector<PickPath>> lists, std::size_t next,
                           unsigned chosen, std::vector<Fact>& facts, Berth& b);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture_seasons.h"
 #include "support/season_builder.h"
 #include "support/status_fixture.h"
 
@@ -108,6 +109,35 @@ TEST(ProveTieGroups, OneNodeProvesTheFirstSeedForThePartitionsBeneathIt) {
     const auto p = testing::status_of(beaten_twice(), 0, budgets, true);
     SCOPED_TRACE(::testing::Message() << c.checks << " checks");
     EXPECT_EQ(prove(p->status, Goal::kFirstSeed, true).kind, c.kind);
+  }
+}
+
+// Season a after week 15: team 29 wins out to 8-8 with a division mate and
+// two teams of one other division above it, so it needs the one wild card
+// left; six rivals can end level with it or on one side. The tie proofs
+// find it out of every such tie at the search's first node, whose
+// partitions one by one take twenty checks.
+std::unique_ptr<testing::OwnedSeason> one_wild_card_left() {
+  std::vector<Game> played;
+  std::vector<Game> open;
+  for (const auto& g : testing::example_season("season_a").games) {
+    if (g.game.type == kRegularSeason) (g.week <= 15 ? played : open).push_back(g.game);
+  }
+  return testing::owned_season(std::move(played), std::move(open), 6, testing::fixture_league());
+}
+
+TEST(ProveTieGroups, OneNodeProvesTheBerthForThePartitionsBeneathIt) {
+  struct Case {
+    int checks;
+    unsigned char kind;
+  };
+  for (const Case& c : {Case{1, Answer::kImpossible}, Case{0, Answer::kOpen}}) {
+    auto season = one_wild_card_left();
+    ProofBudgets budgets = ProofBudgets::simulated_season(season->season.remaining_games[29]);
+    budgets.checks = c.checks;
+    const auto p = testing::status_of(std::move(season), 29, budgets, true);
+    SCOPED_TRACE(::testing::Message() << c.checks << " checks");
+    EXPECT_EQ(prove(p->status, Goal::kPlayoffBerth, true).kind, c.kind);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -308,6 +309,45 @@ void check_level_sets(Proofs& p, const Outcome& o, int x, const std::string& whe
   }
 }
 
+// The berth over every partition beneath a node at once: with the
+// conference split in two, the teams of one half placed as the completion
+// places them and those of the other open on every side they can take, a
+// completion in which X gets a berth must keep the node proof from claiming
+// the berth out of reach, and the walk of the partitions it leaves to the
+// search must meet the completion's own; so too when only the completion's
+// own sides are feasible.
+void check_berth_nodes(Proofs& p, const Outcome& o, int x, const std::string& where) {
+  if (!has_team(o.reached[1], x)) return;
+  const unsigned conference = kConferenceTeams & ~team_bit(x);
+  const Partition c = partition(o, x, conference);
+  const auto any_sides = [](unsigned, unsigned, unsigned) { return true; };
+  const auto own_sides = [&](unsigned level, unsigned above, unsigned below) {
+    return (level & ~c.tied) == 0 && (above & ~c.above) == 0 && (below & ~c.below) == 0;
+  };
+  for (const unsigned half : {0x00ffu, 0xff00u, 0x5555u}) {
+    TieProof::OpenSides open;
+    open.above = open.below = conference & ~half;
+    for_each_team(open.above, [&](int t) {
+      if (p.plain().tie_level(t) != -1) open.level |= team_bit(t);
+    });
+    const unsigned above = c.above & half;
+    const unsigned level = c.tied & half;
+    for (const TieProof::SidesFeasible& feasible :
+         {TieProof::SidesFeasible(any_sides), TieProof::SidesFeasible(own_sides)}) {
+      EXPECT_FALSE(p.plain().berth_never(above, level, open, kSeeds - 4, feasible))
+          << where << " half " << half;
+      bool met = false;
+      const TieProof::Walk walk = p.plain().berth_partitions(
+          above, level, open, kSeeds - 4, feasible, [&](unsigned l, unsigned a, unsigned b) {
+            met = met || ((l | level) == c.tied && (a | above) == c.above &&
+                          (b | (c.below & half)) == c.below);
+            return false;
+          });
+      EXPECT_TRUE(walk == TieProof::Walk::kTitleOpen || met) << where << " half " << half;
+    }
+  }
+}
+
 void check_season(std::uint32_t seed, int rounds, int open) {
   const League league = testing::standard_league();
   const SmallSeason s = small_season(seed, rounds, open);
@@ -335,18 +375,18 @@ void check_season(std::uint32_t seed, int rounds, int open) {
         final_data.build(games, league, false, true);
         check_completion(proofs, o, final_data, x, sides, describe(seed, x, wins_out, o));
         check_level_sets(proofs, o, x, describe(seed, x, wins_out, o));
+        check_berth_nodes(proofs, o, x, describe(seed, x, wins_out, o));
         if (::testing::Test::HasFailure()) return;
       }
     }
   }
 }
 
-// Without a context, the first seed over a range of level sets is exactly
-// what the outcome of each level set in the range gives: the proof over the
-// range may not lose what the level sets prove one by one.
-TEST(TieProofSoundness, FirstSeedOverLevelSetsMatchesEachLevelSet) {
+// Calls visit(proof, seed, x, levelable) for the proof of every third team x of conference 0
+// winning out in six small seasons, with the rivals that can end level with it.
+template <class Visit>
+void for_each_small_proof(Visit&& visit) {
   const League league = testing::standard_league();
-  int proved = 0;
   for (std::uint32_t seed = 1; seed <= 6; ++seed) {
     const SmallSeason s = small_season(seed, 5, 4);
     SeasonData played;
@@ -358,30 +398,124 @@ TEST(TieProofSoundness, FirstSeedOverLevelSetsMatchesEachLevelSet) {
       for (int t = 0; t < kTeamsPerConference; ++t) {
         if (t != x && proof.tie_level(t) != -1) levelable |= team_bit(t);
       }
-      // Every split of the first six level-able rivals into sure and either.
-      unsigned rivals = 0;
-      for (unsigned rest = levelable; rest != 0 && team_count(rivals) < 6; rest &= rest - 1) {
-        rivals |= team_bit(lowest_team(rest));
-      }
-      for (unsigned either = rivals;; either = (either - 1) & rivals) {
-        const unsigned rest = rivals & ~either;
-        for (unsigned sure = rest;; sure = (sure - 1) & rest) {
-          bool every = true;
-          for (unsigned extra = either;; extra = (extra - 1) & either) {
-            const int o = proof.first_seed_outcome(0, sure | extra);
-            every = every && (o == kNever || o == kNoCase);
-            if (extra == 0) break;
-          }
-          EXPECT_EQ(proof.first_seed_never(sure, either), every)
-              << "seed " << seed << " team " << x << " sure " << sure << " either " << either;
-          proved += every ? 1 : 0;
-          if (sure == 0) break;
-        }
-        if (either == 0) break;
-      }
+      visit(proof, seed, x, levelable);
     }
   }
+}
+
+// Without a context, the first seed over a range of level sets is exactly
+// what the outcome of each level set in the range gives: the proof over the
+// range may not lose what the level sets prove one by one.
+TEST(TieProofSoundness, FirstSeedOverLevelSetsMatchesEachLevelSet) {
+  int proved = 0;
+  for_each_small_proof([&](TieProof& proof, std::uint32_t seed, int x, unsigned levelable) {
+    // Every split of the first six level-able rivals into sure and either.
+    unsigned rivals = 0;
+    for (unsigned rest = levelable; rest != 0 && team_count(rivals) < 6; rest &= rest - 1) {
+      rivals |= team_bit(lowest_team(rest));
+    }
+    for (unsigned either = rivals;; either = (either - 1) & rivals) {
+      const unsigned rest = rivals & ~either;
+      for (unsigned sure = rest;; sure = (sure - 1) & rest) {
+        bool every = true;
+        for (unsigned extra = either;; extra = (extra - 1) & either) {
+          const int o = proof.first_seed_outcome(0, sure | extra);
+          every = every && (o == kNever || o == kNoCase);
+          if (extra == 0) break;
+        }
+        EXPECT_EQ(proof.first_seed_never(sure, either), every)
+            << "seed " << seed << " team " << x << " sure " << sure << " either " << either;
+        proved += every ? 1 : 0;
+        if (sure == 0) break;
+      }
+      if (either == 0) break;
+    }
+  });
   EXPECT_GT(proved, 0);
+}
+
+// Calls visit(level, above, below) for every partition of the open teams
+// that puts each on one of its sides.
+template <class Visit>
+void for_each_partition(unsigned open, const TieProof::OpenSides& sides, unsigned level,
+                        unsigned above, unsigned below, Visit&& visit) {
+  if (open == 0) {
+    visit(level, above, below);
+    return;
+  }
+  const unsigned b = team_bit(lowest_team(open));
+  const unsigned rest = open & ~b;
+  if (sides.level & b) for_each_partition(rest, sides, level | b, above, below, visit);
+  if (sides.above & b) for_each_partition(rest, sides, level, above | b, below, visit);
+  if (sides.below & b) for_each_partition(rest, sides, level, above, below | b, visit);
+}
+
+// Without a context, the berth over every partition beneath a node: the
+// node proof may claim the berth out of reach only where each partition's
+// outcome does, and its walk must meet every partition whose outcome does
+// not, for nodes of random sides over the first rivals that can be level.
+TEST(TieProofSoundness, BerthOverPartitionsCoversEachPartition) {
+  std::uint32_t state = 11;
+  const auto next = [&](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 16) % n;
+  };
+  const auto any_sides = [](unsigned, unsigned, unsigned) { return true; };
+  int proved = 0;
+  int walked = 0;
+  for_each_small_proof([&](TieProof& proof, std::uint32_t seed, int x, unsigned levelable) {
+    for (int round = 0; round < 40; ++round) {
+      // Every rival placed: the first six level-able ones on one to three
+      // random sides, the others above or below.
+      TieProof::OpenSides open;
+      unsigned above = 0;
+      unsigned level = 0;
+      unsigned below = 0;
+      int taken = 0;
+      for (int t = 0; t < kTeamsPerConference; ++t) {
+        if (t == x) continue;
+        const unsigned b = team_bit(t);
+        const bool can_level = has_team(levelable, t);
+        const unsigned pattern = can_level && taken < 6 ? 1 + next(7) : 1 + next(2);
+        taken += can_level ? 1 : 0;
+        const bool to_level = can_level && (pattern & 4) != 0;
+        const bool to_above = (pattern & 1) != 0;
+        const bool to_below = (pattern & 2) != 0;
+        if (int{to_level} + int{to_above} + int{to_below} == 1) {
+          (to_level ? level : to_above ? above : below) |= b;
+          continue;
+        }
+        if (to_level) open.level |= b;
+        if (to_above) open.above |= b;
+        if (to_below) open.below |= b;
+      }
+      const unsigned open_teams = open.level | open.above | open.below;
+      std::ostringstream where;
+      where << "seed " << seed << " team " << x << " round " << round;
+      std::vector<std::uint64_t> met;
+      const TieProof::Walk walk = proof.berth_partitions(
+          above, level, open, kSeeds - 4, any_sides, [&](unsigned l, unsigned a, unsigned b) {
+            met.push_back((std::uint64_t{l | a} << 32) | (a | b));
+            return false;
+          });
+      bool every = true;
+      for_each_partition(open_teams, open, 0, 0, 0, [&](unsigned l, unsigned a, unsigned b) {
+        const int o = proof.playoff_outcome(above | a, level | l, kSeeds - 4);
+        if (o == kNever || o == kNoCase) return;
+        every = false;
+        const std::uint64_t key = (std::uint64_t{l | a} << 32) | (a | b);
+        EXPECT_TRUE(walk == TieProof::Walk::kTitleOpen ||
+                    std::find(met.begin(), met.end(), key) != met.end())
+            << where.str() << " level " << l << " above " << a << " below " << b;
+      });
+      const bool never = proof.berth_never(above, level, open, kSeeds - 4, any_sides);
+      EXPECT_TRUE(!never || every) << where.str();
+      proved += never ? 1 : 0;
+      walked += walk == TieProof::Walk::kWalked && !never ? 1 : 0;
+    }
+  });
+  EXPECT_GT(proved, 0);
+  EXPECT_GT(walked, 0);
 }
 
 TEST(TieProofSoundness, SmallSeasonsAgainstEveryCompletion) {
