@@ -19,6 +19,9 @@ struct ProofBudgets {
   int branches = 0;
   // The first seed's tie-group search takes the rivals division by division.
   bool by_division = false;
+  // A completion tried for a witness is tried again with the games that move
+  // no rival across X leaned to break X's ties the answer's way.
+  bool lean_ties = true;
   // Checks the teams of one season share beyond their own, when not null:
   // each tie-group proof may draw on all of it and leaves the rest.
   int* pool = nullptr;

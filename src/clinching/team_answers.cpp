@@ -159,7 +159,7 @@ Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach) {
   return {};
 }
 
-// The completion as given, then with the games outside X's conference
+// The completion as given, then with the games that move no rival across X
 // leaned to break X's ties the answer's way.
 Answer TeamStatus::try_scenario(Goal g, const Completion& completion, bool reach) {
   Answer result;
@@ -174,9 +174,9 @@ Answer TeamStatus::try_scenario(Goal g, const Completion& completion, bool reach
                  });
   };
   play(completion);
-  if (result.kind == Answer::kWitness) return result;
+  if (result.kind == Answer::kWitness || !budgets_.lean_ties) return result;
   Completion leaned = completion;
-  lean_other_conference(*season_, team_, reach, leaned);
+  lean_ties(*season_, team_, reach, false, leaned);
   if (leaned != completion) play(leaned);
   return result;
 }

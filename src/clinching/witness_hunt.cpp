@@ -285,7 +285,7 @@ Completion WitnessHunt::leaning() const {
 // games outside X's conference, which the moves never change, are first
 // leaned to break X's ties its way (to reach) or against it (to miss).
 int WitnessHunt::distance(Completion& completion) {
-  lean_other_conference(season_, team_, reach_, completion);
+  if (status_.budgets().lean_ties) lean_ties(season_, team_, reach_, true, completion);
   int best = kFar;
   runner_.run(completion, 64,
               [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
