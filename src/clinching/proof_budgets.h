@@ -50,6 +50,12 @@ struct ProofBudgets {
   // as four flows).
   static constexpr int kHuntRuns = 96;
   static constexpr int kChecksPerHuntRun = 4;
+  // What the open answers' pool pays for a search of an answer left open,
+  // the checks its most evaluations cost with three games left (an
+  // evaluation analyses a smaller season: about sixty flows). A pool that
+  // holds that much has had seasons with few games left to fill it, where
+  // the search is cheap.
+  static constexpr int kChecksPerSearch = 12000;
   // The second try at an open answer of a team with `games_left` games
   // left: no cap on the partitions left unproved, more witness runs, its
   // checks all drawn from `pool`.
