@@ -86,6 +86,7 @@ class StatusRun {
   int hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
            int runs);
   void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
+  void search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss);
   void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
   void group_check(TeamStatus& status, Goal g, bool reach);
 
@@ -147,6 +148,7 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) 
   if (has_open && status_code(reach, miss, true) == kUndetermined) {
     hunt(status, runner, g, reach, miss, ProofBudgets::kQuickHuntRuns);
   }
+  if (has_open && !options_.search) search_open(status, g, reach, miss);
   if (has_open && open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
     second_try(status, runner, g, reach, miss);
   }
@@ -208,6 +210,23 @@ void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, A
   if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
   if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
   open_answers_pool_ -= granted - lent;
+}
+
+// Over many seasons, an answer the first hunt left undetermined is searched
+// by fixing games in turn, before any second try, while the open answers'
+// pool holds what a search may cost: it fills that far only where few games
+// are left, and there the search settles answers a second try does not.
+void StatusRun::search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss) {
+  if (status_code(reach, miss, true) != kUndetermined) return;
+  for (const bool direction : {true, false}) {
+    Answer& answer = direction ? reach : miss;
+    if (answer.kind != Answer::kOpen || open_answers_pool_ < ProofBudgets::kChecksPerSearch) {
+      continue;
+    }
+    open_answers_pool_ -= ProofBudgets::kChecksPerSearch;
+    answer =
+        search_answer(season_, status.team(), g, direction, flow_, options_.self_check, interrupt_);
+  }
 }
 
 void StatusRun::group_check(TeamStatus& status, Goal g, bool reach) {

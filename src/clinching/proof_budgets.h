@@ -19,6 +19,9 @@ struct ProofBudgets {
   int branches = 0;
   // The first seed's tie-group search takes the rivals division by division.
   bool by_division = false;
+  // A completion tried for a witness is tried again with the games that move
+  // no rival across X leaned to break X's ties the answer's way.
+  bool lean_ties = true;
   // Checks the teams of one season share beyond their own, when not null:
   // each tie-group proof may draw on all of it and leaves the rest.
   int* pool = nullptr;
@@ -47,6 +50,12 @@ struct ProofBudgets {
   // as four flows).
   static constexpr int kHuntRuns = 96;
   static constexpr int kChecksPerHuntRun = 4;
+  // What the open answers' pool pays for a search of an answer left open,
+  // the checks its most evaluations cost with three games left (an
+  // evaluation analyses a smaller season: about sixty flows). A pool that
+  // holds that much has had seasons with few games left to fill it, where
+  // the search is cheap.
+  static constexpr int kChecksPerSearch = 12000;
   // The second try at an open answer of a team with `games_left` games
   // left: no cap on the partitions left unproved, more witness runs, its
   // checks all drawn from `pool`.

@@ -2,6 +2,7 @@
 #include <bit>
 
 #include "clinching/team_status.h"
+#include "clinching/tie_lean.h"
 #include "clinching/wild_card_sets.h"
 #include "season/engine_error.h"
 #include "season/team_mask.h"
@@ -158,16 +159,25 @@ Answer TeamStatus::gray_scenario(Goal g, unsigned mask, bool reach) {
   return {};
 }
 
+// The completion as given, then with the games that move no rival across X
+// leaned to break X's ties the answer's way.
 Answer TeamStatus::try_scenario(Goal g, const Completion& completion, bool reach) {
   Answer result;
-  runner_->run(completion, kScenarioLimit,
-               [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
-                 if (goal_reached(g, team_, division, conference, season_->seeds) != reach) {
-                   return false;
-                 }
-                 result = {Answer::kWitness, completion, coin_toss};
-                 return true;
-               });
+  const auto play = [&](const Completion& c) {
+    runner_->run(c, kScenarioLimit,
+                 [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
+                   if (goal_reached(g, team_, division, conference, season_->seeds) != reach) {
+                     return false;
+                   }
+                   result = {Answer::kWitness, c, coin_toss};
+                   return true;
+                 });
+  };
+  play(completion);
+  if (result.kind == Answer::kWitness || !budgets_.lean_ties) return result;
+  Completion leaned = completion;
+  lean_ties(*season_, team_, reach, false, leaned);
+  if (leaned != completion) play(leaned);
   return result;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "clinching/tie_lean.h"
 #include "clinching/wild_card_sets.h"
 #include "season/season_data.h"
 #include "season/team_mask.h"
@@ -40,7 +41,7 @@ class WitnessHunt {
   };
   void climb(Completion& c);
   void dethrone(const Completion& c, int from, unsigned ahead, int depth);
-  void follow(const Completion& c, int from, int depth);
+  void follow(Completion& c, int from, int depth);
   bool lift(Completion& c, int mate, int rival) const;
   bool improves(Completion& c, std::initializer_list<Change> changes);
   signed char result_of(const Completion& c, std::size_t i, int t) const;
@@ -49,7 +50,7 @@ class WitnessHunt {
   std::optional<unsigned> held_rivals(int rotation) const;
   Completion start(int rotation) const;
   Completion leaning() const;
-  int distance(const Completion& completion);
+  int distance(Completion& completion);
   int rank(const RankResult& division, const RankResult& conference) const;
   int threshold() const;
   int excess(const Completion& completion, const RankResult& ranking) const;
@@ -148,7 +149,7 @@ void WitnessHunt::dethrone(const Completion& c, int from, unsigned ahead, int de
   });
 }
 
-void WitnessHunt::follow(const Completion& c, int from, int depth) {
+void WitnessHunt::follow(Completion& c, int from, int depth) {
   if (witness_.kind == Answer::kWitness || runs_-- <= 0) return;
   const int d = distance(c);
   if (witness_.kind == Answer::kWitness) return;
@@ -280,8 +281,11 @@ Completion WitnessHunt::leaning() const {
 
 // How far the first ranking of the completion leaves X from the answer:
 // places first, then the half-wins the teams on the wrong side of X have
-// beyond it. Records a witness when some ranking gives the answer.
-int WitnessHunt::distance(const Completion& completion) {
+// beyond it. Records a witness when some ranking gives the answer. The
+// games outside X's conference, which the moves never change, are first
+// leaned to break X's ties its way (to reach) or against it (to miss).
+int WitnessHunt::distance(Completion& completion) {
+  if (status_.budgets().lean_ties) lean_ties(season_, team_, reach_, true, completion);
   int best = kFar;
   runner_.run(completion, 64,
               [&](const RankResult& division, const RankResult& conference, bool coin_toss) {

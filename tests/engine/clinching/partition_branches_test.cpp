@@ -16,6 +16,7 @@
 #include "clinching/scenario_runner.h"
 #include "support/clinching_fixture.h"
 #include "support/clinching_truth.h"
+#include "support/fixture_question.h"
 #include "support/fixture_seasons.h"
 #include "support/status_fixture.h"
 
@@ -210,18 +211,12 @@ std::ostream& operator<<(std::ostream& os, const Question& q) {
 }
 
 // The question's team with a single season's budgets but `branches` games
-// to fix in turn.
+// to fix in turn and no tries with the ties leaned.
 std::unique_ptr<testing::StatusFixture> asking(const Question& q, int branches) {
-  std::vector<Game> played;
-  std::vector<Game> open;
-  for (const auto& g : testing::example_season(q.name).games) {
-    if (g.game.type == kRegularSeason) (g.week <= q.week ? played : open).push_back(g.game);
-  }
   ProofBudgets budgets = ProofBudgets::single_season();
   budgets.branches = branches;
-  return testing::status_of(
-      testing::owned_season(std::move(played), std::move(open), q.seeds, testing::fixture_league()),
-      q.team, budgets);
+  budgets.lean_ties = false;
+  return testing::status_of(testing::fixture_state(q.name, q.seeds, q.week), q.team, budgets);
 }
 
 class BranchedWitness : public ::testing::TestWithParam<Question> {};

@@ -8,46 +8,26 @@
 #include <vector>
 
 #include "clinching/witness_hunt.h"
-#include "support/fixture_seasons.h"
+#include "support/fixture_question.h"
 #include "support/status_fixture.h"
 
 namespace gridstat {
 namespace {
 
-struct Question {
-  std::string name;
-  int seeds;
-  int week;  // games of later weeks are open
-  int team;
-  Goal goal;
-  bool reach;
-};
-
-std::ostream& operator<<(std::ostream& os, const Question& q) {
-  return os << q.name << " after week " << q.week << ", team " << q.team << ", goal "
-            << static_cast<int>(q.goal) << (q.reach ? ", reach" : ", miss");
-}
-
-std::unique_ptr<testing::OwnedSeason> fixture_state(const Question& q) {
-  std::vector<Game> played;
-  std::vector<Game> open;
-  for (const auto& g : testing::example_season(q.name).games) {
-    if (g.game.type == kRegularSeason) (g.week <= q.week ? played : open).push_back(g.game);
-  }
-  return testing::owned_season(std::move(played), std::move(open), q.seeds,
-                               testing::fixture_league());
-}
+using Question = testing::FixtureQuestion;
+using testing::fixture_state;
 
 // The question's team with self-checks and a single season's budgets, but
 // `witness_runs` retries and leaning completions, room for `cases` deferred
-// partitions and no games fixed in turn, so that only leaning completions
-// can show the answer.
+// partitions, no games fixed in turn and no tries with the ties leaned, so
+// that only leaning completions can show the answer.
 std::unique_ptr<testing::StatusFixture> asking(const Question& q, int witness_runs,
                                                int cases = 512) {
   ProofBudgets budgets = ProofBudgets::single_season();
   budgets.retries = witness_runs;
   budgets.cases = cases;
   budgets.branches = 0;
+  budgets.lean_ties = false;
   return testing::status_of(fixture_state(q), q.team, budgets, true);
 }
 

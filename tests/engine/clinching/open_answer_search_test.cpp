@@ -1,0 +1,119 @@
+// Over many seasons, the answers that the proofs and the first hunt leave
+// undetermined are searched by fixing games in turn once the open answers'
+// pool holds what a search may cost.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "clinching/clinching_status.h"
+#include "clinching/scenario_runner.h"
+#include "support/completion_truth.h"
+#include "support/fixture_seasons.h"
+#include "support/game_rows.h"
+
+namespace gridstat {
+namespace {
+
+// A simulated season on the season_b schedule (7 seeds) after week 15: the
+// played games with their margins, then the open games (no margin). Team 14
+// can still take the first seed, but only through a tie in one of the games
+// left.
+struct SimulatedState {
+  std::vector<Game> played;
+  std::vector<Game> open;
+};
+
+SimulatedState simulated_after_week_15() {
+  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" /
+                   "simulated_after_week_15.csv");
+  SimulatedState state;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::stringstream fields(line);
+    std::string away, home, result;
+    std::getline(fields, away, ',');
+    std::getline(fields, home, ',');
+    std::getline(fields, result, ',');
+    Game g{std::stoi(away), std::stoi(home), kRegularSeason, 0.0, 0.0, 0.0};
+    if (result.empty()) {
+      state.open.push_back(g);
+    } else {
+      g.result = std::stod(result);
+      state.played.push_back(g);
+    }
+  }
+  return state;
+}
+
+constexpr int kTeam = 14;
+constexpr int kSeeds = 7;
+
+// The fixture season_b after week 15, where team 14's first seed is settled
+// at once, `easy` times, then the simulated state; only team 14's rows.
+StatusRows after_easy_seasons(const SimulatedState& state, int easy) {
+  testing::GameRows played;
+  testing::GameRows open;
+  played.n_sims = open.n_sims = easy + 1;
+  for (const auto& g : testing::example_season("season_b").games) {
+    if (g.game.type != kRegularSeason) continue;
+    for (int s = 1; s <= easy; ++s) {
+      (g.week <= 15 ? played : open).add(s, g.game.away, g.game.home, g.game.result);
+    }
+  }
+  for (const Game& g : state.played) played.add(easy + 1, g.away, g.home, g.result);
+  for (const Game& g : state.open) open.add(easy + 1, g.away, g.home, 0.0);
+  StatusOptions options;
+  options.goals = {false, false, true};
+  options.scenarios = true;
+  options.teams = 1u << kTeam;
+  const std::vector<int> seeds(easy + 1, kSeeds);
+  options.seeds = seeds;
+  return compute_clinching_status(played.input(), open.input(), testing::fixture_league(), options,
+                                  [] {});
+}
+
+// The first seed of the state's team, and its witness when there is one.
+struct LastSeason {
+  int status = 0;
+  std::optional<Completion> witness;
+  bool coin_toss = false;
+};
+
+LastSeason last_season(const StatusRows& rows, std::size_t open_games) {
+  LastSeason last{rows.status[2].back(), std::nullopt, false};
+  const int s = rows.sim.back();
+  for (std::size_t k = 0; k < rows.scenario_sim.size(); ++k) {
+    if (rows.scenario_sim[k] != s || rows.scenario_proves[k] != 1) continue;
+    Completion c;
+    for (std::size_t i = 0; i < open_games; ++i) {
+      c.push_back(static_cast<signed char>(rows.scenario_result[k * open_games + i] + 1));
+    }
+    last.witness = c;
+    last.coin_toss = rows.scenario_coin_toss[k] == 1;
+  }
+  return last;
+}
+
+// After too few seasons to fill the pool the answer stays open;
+// after enough, the search shows it with a witness that replays.
+TEST(OpenAnswerSearch, EasySeasonsFundASearchWhoseWitnessReplays) {
+  const SimulatedState state = simulated_after_week_15();
+  EXPECT_EQ(last_season(after_easy_seasons(state, 2), state.open.size()).status, kUndetermined);
+  const LastSeason funded = last_season(after_easy_seasons(state, 20), state.open.size());
+  ASSERT_EQ(funded.status, kStillOpen);
+  ASSERT_TRUE(funded.witness.has_value());
+  const League league = testing::fixture_league();
+  ScenarioRunner runner(state.played, state.open, league, kSeeds);
+  EXPECT_TRUE(testing::replays(runner, *funded.witness, Goal::kFirstSeed, kTeam, true,
+                               funded.coin_toss, kSeeds));
+}
+
+}  // namespace
+}  // namespace gridstat
