@@ -76,3 +76,9 @@ outlook_lines <- local({
     outlook_line(c(grid$division[[k]], grid$playoffs[[k]], grid$seed1[[k]]))
   }, "")
 })
+
+# The words of the clinching tables, as the native routine that builds them
+# reads them (see clinching_tables_routine).
+clinching_words <- list(status = status_names, goals = names(goal_columns),
+                        proves = c("reach", "miss"), outcomes = c("away win", "tie", "home win"),
+                        outlook = outlook_lines)

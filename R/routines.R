@@ -29,6 +29,23 @@ clinching_routine <- function(played, remaining, seeds, goals, scenarios, search
                "analysing the remaining games")
 }
 
+# The status and scenario tables of an analysis, finished: `answer` is the
+# clinching routine's, `parts` names the seasons (keys, key_name), the
+# remaining games as read (open) and as given (away, home), the games each
+# scenario needs (needed, or NULL), the league layout and the words.
+clinching_tables_routine <- function(answer, parts) {
+  routine_call(.Call(`_gridstat_clinching_tables_cpp`, answer, parts), "describing the scenarios")
+}
+
+# The same from the user's tables in one call, read as game_columns_routine
+# reads them, or NULL for R to read and check them.
+clinching_quick_routine <- function(played, remaining, layout, seeds, goals, scenarios, search,
+                                    self_check, group_checks, words) {
+  routine_call(.Call(`_gridstat_clinching_quick_cpp`, played, remaining, layout, seeds, goals,
+                     scenarios, search, self_check, group_checks, words),
+               "analysing the remaining games")
+}
+
 scenarios_routine <- function(played, week, later, seeds, goals, teams) {
   routine_call(.Call(`_gridstat_clinching_scenarios_cpp`, played, week, later, seeds, goals,
                      teams),

@@ -87,6 +87,31 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
   });
 }
 
+SEXP _gridstat_clinching_quick_cpp(SEXP played, SEXP remaining, SEXP layout, SEXP seeds, SEXP goals,
+                                   SEXP scenarios, SEXP search, SEXP self_check, SEXP group_checks,
+                                   SEXP words) {
+  return call_frame([&] {
+    SEXP layout_list = as_list(layout);
+    SEXP goal_flags = as_logicals(goals);
+    const bool want_scenarios = as_bool(scenarios);
+    const bool want_search = as_bool(search);
+    const bool want_self_check = as_bool(self_check);
+    const int samples = as_int(group_checks);
+    SEXP word_list = as_list(words);
+    return gridstat::host::clinching_quick_cpp(played, remaining, layout_list, seeds, goal_flags,
+                                               want_scenarios, want_search, want_self_check,
+                                               samples, word_list);
+  });
+}
+
+SEXP _gridstat_clinching_tables_cpp(SEXP answer, SEXP parts) {
+  return call_frame([&] {
+    SEXP answer_list = as_list(answer);
+    SEXP part_list = as_list(parts);
+    return gridstat::host::clinching_tables_cpp(answer_list, part_list);
+  });
+}
+
 SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds, SEXP goals,
                                        SEXP teams) {
   return call_frame([&] {
@@ -214,7 +239,9 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_chunk_results_cpp", routine(&_gridstat_chunk_results_cpp), 2},
     {"_gridstat_chunk_round_cpp", routine(&_gridstat_chunk_round_cpp), 2},
     {"_gridstat_chunk_start_cpp", routine(&_gridstat_chunk_start_cpp), 3},
+    {"_gridstat_clinching_quick_cpp", routine(&_gridstat_clinching_quick_cpp), 10},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
+    {"_gridstat_clinching_tables_cpp", routine(&_gridstat_clinching_tables_cpp), 2},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},

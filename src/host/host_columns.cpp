@@ -29,14 +29,15 @@ std::span<const int> read_logicals(SEXP x) {
   return view<int>(x, LOGICAL(x));
 }
 
+// The names looked up are ASCII, and in every encoding R reads a name is
+// those bytes only when it is that text: the bytes are compared as they
+// are, without translating every name first.
 SEXP list_element(SEXP list, const char* name) {
   SEXP names = Rf_getAttrib(list, R_NamesSymbol);
   if (TYPEOF(names) != STRSXP) return R_NilValue;
   const R_xlen_t n = Rf_xlength(names);
   for (R_xlen_t i = 0; i < n; ++i) {
-    if (std::strcmp(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, i)), name) == 0) {
-      return VECTOR_ELT(list, i);
-    }
+    if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0) return VECTOR_ELT(list, i);
   }
   return R_NilValue;
 }

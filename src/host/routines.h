@@ -8,6 +8,13 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
                           bool search, bool self_check, int group_checks);
+// The finished tables of an analysis (see clinching_tables.h); and the whole
+// call in one, from the user's tables as they come, for tables of the common
+// kind (R's NULL otherwise, for R to read and check them).
+SEXP clinching_tables_cpp(SEXP answer, SEXP parts);
+SEXP clinching_quick_cpp(SEXP played, SEXP remaining, SEXP layout, SEXP seeds, SEXP goals,
+                         bool scenarios, bool search, bool self_check, int group_checks,
+                         SEXP words);
 SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals, SEXP teams);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
                   SEXP amplify, SEXP result, SEXP team_season, SEXP team, SEXP elo);
