@@ -53,10 +53,10 @@ scenarios_routine <- function(played, week, later, seeds, goals, teams) {
 }
 
 # The line of every witness scenario: the games of scenario k are rows
-# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed; goals
-# are counted from 0 (division, playoffs, first seed), as are proofs (reach,
-# miss); names are the 32 teams' names. Deferred lines are written when
-# first read.
+# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed (NULL:
+# every game is needed); goals are counted from 0 (division, playoffs, first
+# seed), as are proofs (reach, miss); names are the 32 teams' names.
+# Deferred lines are written when first read.
 scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away, home, result,
                                    needed, names, deferred) {
   routine_call(.Call(`_gridstat_scenario_lines_cpp`, team, goal, proves, coin_toss, offsets, away,
@@ -138,6 +138,18 @@ chunk_round_routine <- function(chunk, margins) {
 
 chunk_finish_routine <- function(chunk, table) {
   routine_call(.Call(`_gridstat_chunk_finish_cpp`, chunk, table), "ordering the draft")
+}
+
+# A factor of `levels` from integer values: value v has code codes[v + 1]
+# (NA for a value without one).
+coded_factor_routine <- function(values, codes, levels) {
+  routine_call(.Call(`_gridstat_coded_factor_cpp`, values, codes, levels), "wording the labels")
+}
+
+# The sorted distinct values of a list of columns of positive integers, or
+# NULL when some value is above the columns' total length.
+counted_seasons_routine <- function(columns) {
+  routine_call(.Call(`_gridstat_counted_seasons_cpp`, columns), "numbering the seasons")
 }
 
 # A games table's teams as engine ids, its types as integers and its margins

@@ -193,11 +193,18 @@ ScenarioPlaces scenario_places(SEXP answer, const ClinchingParts& parts) {
       season_game_rows(read_integers(element(parts.open, "sim")), n_seasons);
   ScenarioPlaces places{new_integers(sims.size() + 1), {}, {}, {}};
   places.offsets.values[0] = 0;
+  std::size_t n = 0;
   for (std::size_t k = 0; k < sims.size(); ++k) {
     if (sims[k] < 1 || static_cast<std::size_t>(sims[k]) > n_seasons || teams[k] < 0 ||
         teams[k] >= kTeams) {
       throw EngineError("Invalid scenario");
     }
+    n += static_cast<std::size_t>(index.first[sims[k]] - index.first[sims[k] - 1]);
+  }
+  places.game.reserve(n);
+  places.season.reserve(n);
+  places.team.reserve(n);
+  for (std::size_t k = 0; k < sims.size(); ++k) {
     const int first = index.first[sims[k] - 1];
     const int end = index.first[sims[k]];
     for (int g = first; g < end; ++g) {
@@ -225,21 +232,17 @@ cpp11::sexp scenario_table(SEXP answer, const ClinchingParts& parts) {
   if (proves.size() != k || tosses.size() != k) throw EngineError("Invalid scenario");
   const OutputColumn<int> proof = new_integers(k);
   cpp11::sexp coin_toss = new_vector(LGLSXP, k);
+  int* toss = LOGICAL(coin_toss);
   for (std::size_t s = 0; s < k; ++s) {
     proof.values[s] = proves[s] == NA_INTEGER ? NA_INTEGER : proves[s] - 1;
-    LOGICAL(coin_toss)[s] = tosses[s] == NA_INTEGER ? NA_LOGICAL : tosses[s] == 1;
-  }
-  cpp11::sexp needed(parts.needed);
-  if (Rf_isNull(parts.needed)) {
-    needed = new_vector(LGLSXP, n);
-    for (std::size_t r = 0; r < n; ++r) LOGICAL(needed)[r] = TRUE;
+    toss[s] = tosses[s] == NA_INTEGER ? NA_LOGICAL : tosses[s] == 1;
   }
   SEXP goal = element(answer, "scenario_goal");
   SEXP result = element(answer, "scenario_result");
   cpp11::sexp lines = scenario_lines_cpp(
       element(answer, "scenario_team"), goal, proof.vector, coin_toss, places.offsets.vector,
       integer_rows(read_integers(element(parts.open, "away")), places.game),
-      integer_rows(read_integers(element(parts.open, "home")), places.game), result, needed,
+      integer_rows(read_integers(element(parts.open, "home")), places.game), result, parts.needed,
       element(parts.layout, "team_names"), true);
   cpp11::sexp rows =
       scenario_rows_cpp(places.offsets.vector, goal, proof.vector, coin_toss, lines, result,
@@ -255,7 +258,7 @@ cpp11::sexp scenario_table(SEXP answer, const ClinchingParts& parts) {
       {"away", rows_of(parts.away, places.game)},
       {"home", rows_of(parts.home, places.game)},
       {"outcome", VECTOR_ELT(rows, 4)}};
-  if (!Rf_isNull(parts.needed)) columns.emplace_back("needed", needed);
+  if (!Rf_isNull(parts.needed)) columns.emplace_back("needed", parts.needed);
   columns.emplace_back("description", VECTOR_ELT(rows, 5));
   return data_frame(columns, n);
 }

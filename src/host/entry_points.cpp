@@ -126,6 +126,18 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
   });
 }
 
+SEXP _gridstat_coded_factor_cpp(SEXP values, SEXP codes, SEXP levels) {
+  return call_frame([&] {
+    SEXP value_column = as_integers(values);
+    SEXP code_table = as_integers(codes);
+    return gridstat::host::coded_factor_cpp(value_column, code_table, levels);
+  });
+}
+
+SEXP _gridstat_counted_seasons_cpp(SEXP columns) {
+  return call_frame([&] { return gridstat::host::counted_seasons_cpp(as_list(columns)); });
+}
+
 SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                                SEXP exit, SEXP depth) {
   return call_frame([&] {
@@ -242,6 +254,8 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_clinching_quick_cpp", routine(&_gridstat_clinching_quick_cpp), 10},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
     {"_gridstat_clinching_tables_cpp", routine(&_gridstat_clinching_tables_cpp), 2},
+    {"_gridstat_coded_factor_cpp", routine(&_gridstat_coded_factor_cpp), 3},
+    {"_gridstat_counted_seasons_cpp", routine(&_gridstat_counted_seasons_cpp), 1},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},

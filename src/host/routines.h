@@ -25,6 +25,10 @@ SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEX
 SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                      SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
+// A factor from integer values by a table of codes; the sorted distinct
+// values of columns of positive integers, or NULL when they reach too far.
+SEXP coded_factor_cpp(SEXP values, SEXP codes, SEXP levels);
+SEXP counted_seasons_cpp(SEXP columns);
 SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, SEXP away_score,
                       SEXP home_score);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);

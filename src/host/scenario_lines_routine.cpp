@@ -27,7 +27,7 @@ constexpr std::array<std::array<std::string_view, 3>, 2> kGoalVerbs{{
 }};
 
 // The games of one scenario: teams, the home side's outcome (1 win, 0 tie,
-// -1 loss) and whether the line tells the game.
+// -1 loss) and whether the line tells the game (empty: it tells every game).
 struct ScenarioGames {
   std::span<const int> away, home, result, needed;
 };
@@ -98,7 +98,7 @@ class LineWriter {
     told_.resize(n);
     untold_.fill(0);
     for (std::size_t g = 0; g < n; ++g) {
-      told_[g] = games.needed[g] == 0;
+      told_[g] = !games.needed.empty() && games.needed[g] == 0;
       if (told_[g]) continue;
       ++untold_[games.away[g]];
       ++untold_[games.home[g]];
@@ -215,6 +215,11 @@ void store_lines(SEXP lines, std::size_t first, const LineWriter& writer) {
   });
 }
 
+// R's NULL: every game is needed.
+std::span<const int> needed_games(SEXP needed) {
+  return Rf_isNull(needed) ? std::span<const int>{} : read_logicals(needed);
+}
+
 void check_ids(std::span<const int> values, int high, const char* what) {
   for (int v : values) {
     if (v < 0 || v > high) throw EngineError(std::string("Invalid ") + what);
@@ -231,7 +236,7 @@ SEXP write_lines(SEXP inputs) {
   const auto tosses = read_logicals(column(3));
   const auto starts = read_integers(column(4));
   const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
-                          read_integers(column(7)), read_logicals(column(8))};
+                          read_integers(column(7)), needed_games(column(8))};
   SEXP names = column(9);
   std::vector<std::string> team_names;
   for (int t = 0; t < kTeams; ++t) {
@@ -245,7 +250,8 @@ SEXP write_lines(SEXP inputs) {
     const auto first = static_cast<std::size_t>(starts[s]);
     const auto count = static_cast<std::size_t>(starts[s + 1]) - first;
     const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
-                              all.result.subspan(first, count), all.needed.subspan(first, count)};
+                              all.result.subspan(first, count),
+                              all.needed.empty() ? all.needed : all.needed.subspan(first, count)};
     writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
     if (writer.text().size() >= kBatchText || s + 1 == k) {
       store_lines(lines, stored, writer);
@@ -266,11 +272,11 @@ SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP 
   const auto tosses = read_logicals(coin_toss);
   const auto starts = read_integers(offsets);
   const ScenarioGames all{read_integers(away), read_integers(home), read_integers(result),
-                          read_logicals(needed)};
+                          needed_games(needed)};
   const std::size_t k = teams.size();
   if (goals.size() != k || proof.size() != k || tosses.size() != k || starts.size() != k + 1 ||
       all.home.size() != all.away.size() || all.result.size() != all.away.size() ||
-      all.needed.size() != all.away.size() || TYPEOF(names) != STRSXP ||
+      (!Rf_isNull(needed) && all.needed.size() != all.away.size()) || TYPEOF(names) != STRSXP ||
       Rf_xlength(names) != kTeams) {
     throw EngineError("Scenario columns of unequal lengths");
   }
