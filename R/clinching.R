@@ -94,10 +94,20 @@ clinching <- function(played, remaining, league, seeds = 7,
     check_given("played", "remaining", "league")
   }
   wanted <- goal_flags(goals, names(goal_columns))
-  options <- list(scenarios = flag(scenarios, "scenarios"), search = flag(search, "search"),
-                  self_check = flag(self_check, "self_check"),
-                  group_checks = whole_number(group_checks, "group_checks", 0),
-                  needed = flag(needed, "needed"))
+  # Single TRUE or FALSE flags and no group checks, the common case, are
+  # checked at once; anything else one by one, for the message naming it.
+  flags <- c(scenarios, search, self_check, needed)
+  options <- if (length(scenarios) == 1L && length(search) == 1L && length(self_check) == 1L &&
+                 length(needed) == 1L && is.logical(flags) && !anyNA(flags) &&
+                 identical(group_checks, 0)) {
+    list(scenarios = scenarios, search = search, self_check = self_check, group_checks = 0L,
+         needed = needed)
+  } else {
+    list(scenarios = flag(scenarios, "scenarios"), search = flag(search, "search"),
+         self_check = flag(self_check, "self_check"),
+         group_checks = whole_number(group_checks, "group_checks", 0),
+         needed = flag(needed, "needed"))
+  }
   layout <- league_layout(league)
   # Tables of the common kind are read, analysed and tabled in one native
   # call; R reads any other, and names the mistake in one that is wrong.
