@@ -183,15 +183,21 @@ SeasonGameRows season_game_rows(std::span<const int> sim, std::size_t n_seasons)
 struct ScenarioPlaces {
   OutputColumn<int> offsets;
   std::vector<int> game, season, team;
+  SeasonGameRows seasons;          // the remaining games by season
+  OutputColumn<int> season_games;  // where scenario k's season starts in seasons.rows
 };
 
 ScenarioPlaces scenario_places(SEXP answer, const ClinchingParts& parts) {
   const auto sims = answer_column(answer, "scenario_sim");
   const auto teams = answer_column(answer, "scenario_team");
   const auto n_seasons = static_cast<std::size_t>(Rf_xlength(parts.keys));
-  const SeasonGameRows index =
-      season_game_rows(read_integers(element(parts.open, "sim")), n_seasons);
-  ScenarioPlaces places{new_integers(sims.size() + 1), {}, {}, {}};
+  ScenarioPlaces places{new_integers(sims.size() + 1),
+                        {},
+                        {},
+                        {},
+                        season_game_rows(read_integers(element(parts.open, "sim")), n_seasons),
+                        new_integers(sims.size())};
+  const SeasonGameRows& index = places.seasons;
   places.offsets.values[0] = 0;
   std::size_t n = 0;
   for (std::size_t k = 0; k < sims.size(); ++k) {
@@ -207,6 +213,7 @@ ScenarioPlaces scenario_places(SEXP answer, const ClinchingParts& parts) {
   for (std::size_t k = 0; k < sims.size(); ++k) {
     const int first = index.first[sims[k] - 1];
     const int end = index.first[sims[k]];
+    places.season_games.values[k] = first;
     for (int g = first; g < end; ++g) {
       places.game.push_back(index.rows[g]);
       places.season.push_back(sims[k] - 1);
@@ -239,11 +246,14 @@ cpp11::sexp scenario_table(SEXP answer, const ClinchingParts& parts) {
   }
   SEXP goal = element(answer, "scenario_goal");
   SEXP result = element(answer, "scenario_result");
-  cpp11::sexp lines = scenario_lines_cpp(
-      element(answer, "scenario_team"), goal, proof.vector, coin_toss, places.offsets.vector,
-      integer_rows(read_integers(element(parts.open, "away")), places.game),
-      integer_rows(read_integers(element(parts.open, "home")), places.game), result, parts.needed,
-      element(parts.layout, "team_names"), true);
+  // The lines read each season's games once, in season order.
+  const std::span<const int> by_season = places.seasons.rows;
+  cpp11::writable::list inputs(
+      {element(answer, "scenario_team"), goal, proof.vector, coin_toss, places.offsets.vector,
+       integer_rows(read_integers(element(parts.open, "away")), by_season),
+       integer_rows(read_integers(element(parts.open, "home")), by_season), result, parts.needed,
+       element(parts.layout, "team_names"), places.season_games.vector});
+  cpp11::sexp lines = scenario_lines(inputs, true);
   cpp11::sexp rows =
       scenario_rows_cpp(places.offsets.vector, goal, proof.vector, coin_toss, lines, result,
                         element(parts.words, "goals"), element(parts.words, "proves"),

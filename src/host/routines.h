@@ -36,6 +36,10 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
 // when first read (deferred).
 SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
                         SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred);
+// The same from the list of those ten inputs and an eleventh, where each
+// scenario's games start among away and home (R's NULL: at its offset, one
+// game per row), so that the scenarios of a season share its games.
+SEXP scenario_lines(SEXP inputs, bool deferred);
 // The scenario table's columns, one row per scenario and game; its words
 // are written when first read.
 SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,
