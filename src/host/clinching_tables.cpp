@@ -140,11 +140,13 @@ cpp11::sexp status_table(SEXP answer, const ClinchingParts& parts) {
       Rf_xlength(outlook) != (kStatuses + 1) * (kStatuses + 1) * (kStatuses + 1)) {
     throw EngineError("Invalid status words");
   }
-  std::vector<NamedColumn> columns{
-      {CHAR(STRING_ELT(parts.key_name, 0)), rows_of(parts.keys, season)},
-      {"team", rows_of(element(parts.layout, "team"), team)},
-      {"division", rows_of(element(parts.layout, "division_of"), team)},
-      {"conference", rows_of(element(parts.layout, "conference_of"), team)}};
+  // Room for every column at once: a column moved is a column protected anew.
+  std::vector<NamedColumn> columns;
+  columns.reserve(12);
+  columns.emplace_back(CHAR(STRING_ELT(parts.key_name, 0)), rows_of(parts.keys, season));
+  columns.emplace_back("team", rows_of(element(parts.layout, "team"), team));
+  columns.emplace_back("division", rows_of(element(parts.layout, "division_of"), team));
+  columns.emplace_back("conference", rows_of(element(parts.layout, "conference_of"), team));
   for (const char* count : {"wins", "losses", "ties", "games_left"}) {
     columns.emplace_back(count, slot_counts(answer_column(answer, count), slots));
   }
@@ -258,16 +260,17 @@ cpp11::sexp scenario_table(SEXP answer, const ClinchingParts& parts) {
       scenario_rows_cpp(places.offsets.vector, goal, proof.vector, coin_toss, lines, result,
                         element(parts.words, "goals"), element(parts.words, "proves"),
                         element(parts.words, "outcomes"));
-  std::vector<NamedColumn> columns{
-      {"scenario", VECTOR_ELT(rows, 0)},
-      {CHAR(STRING_ELT(parts.key_name, 0)), rows_of(parts.keys, places.season)},
-      {"team", rows_of(element(parts.layout, "team"), places.team)},
-      {"goal", VECTOR_ELT(rows, 1)},
-      {"proves", VECTOR_ELT(rows, 2)},
-      {"coin_toss", VECTOR_ELT(rows, 3)},
-      {"away", rows_of(parts.away, places.game)},
-      {"home", rows_of(parts.home, places.game)},
-      {"outcome", VECTOR_ELT(rows, 4)}};
+  std::vector<NamedColumn> columns;
+  columns.reserve(11);
+  columns.emplace_back("scenario", VECTOR_ELT(rows, 0));
+  columns.emplace_back(CHAR(STRING_ELT(parts.key_name, 0)), rows_of(parts.keys, places.season));
+  columns.emplace_back("team", rows_of(element(parts.layout, "team"), places.team));
+  columns.emplace_back("goal", VECTOR_ELT(rows, 1));
+  columns.emplace_back("proves", VECTOR_ELT(rows, 2));
+  columns.emplace_back("coin_toss", VECTOR_ELT(rows, 3));
+  columns.emplace_back("away", rows_of(parts.away, places.game));
+  columns.emplace_back("home", rows_of(parts.home, places.game));
+  columns.emplace_back("outcome", VECTOR_ELT(rows, 4));
   if (!Rf_isNull(parts.needed)) columns.emplace_back("needed", parts.needed);
   columns.emplace_back("description", VECTOR_ELT(rows, 5));
   return data_frame(columns, n);
