@@ -150,6 +150,8 @@ cpp11::sexp status_table(SEXP answer, const ClinchingParts& parts) {
   for (const char* count : {"wins", "losses", "ties", "games_left"}) {
     columns.emplace_back(count, slot_counts(answer_column(answer, count), slots));
   }
+  // Every outlook there can be is worded once, by the codes of the three
+  // statuses (NA the last), the division title's varying slowest.
   std::vector<int> line(n, 0);
   for (const char* goal : kStatusColumns) {
     const std::vector<int> codes = status_codes(answer_column(answer, goal), slots);

@@ -37,8 +37,41 @@ status_frame_in_r <- function(answer, layout, seasons) {
                   conference = labels$conference, wins = rows$wins, losses = rows$losses,
                   ties = rows$ties, games_left = rows$games_left))
   for (goal in columns) frame[[goal]] <- inner$status_names[rows[[goal]]]
-  frame$outlook <- inner$status_outlook(frame)
+  frame$outlook <- outlook_in_r(frame)
   inner$frame_of(frame)
+}
+
+# The outlook of every row of a status table, by its statuses.
+outlook_in_r <- function(status) {
+  inner <- asNamespace("gridstat")
+  code <- function(column) {
+    at <- match(status[[column]], inner$status_names)
+    at[is.na(at)] <- length(inner$status_names) + 1L
+    at - 1L
+  }
+  base <- length(inner$status_names) + 1L
+  inner$outlook_lines[(code("div_status") * base + code("playoffs_status")) * base +
+                        code("seed1_status") + 1L]
+}
+
+# The outlook the status table gives teams 0, 1, ... of one season with the
+# statuses of `status` (the rest of the league idle).
+tabled_outlook <- function(status) {
+  inner <- asNamespace("gridstat")
+  k <- length(status$div_status)
+  answer <- list(sim = rep(1L, k), team = seq_len(k) - 1L, wins = integer(k), losses = integer(k),
+                 ties = integer(k), games_left = integer(k))
+  for (column in c("div_status", "playoffs_status", "seed1_status")) {
+    answer[[column]] <- match(status[[column]], inner$status_names)
+  }
+  none <- integer()
+  answer[c("scenario_sim", "scenario_team", "scenario_goal", "scenario_proves",
+           "scenario_coin_toss", "scenario_result")] <- list(none)
+  answer[c("group_checks", "group_checks_incomplete")] <- list(0L)
+  parts <- list(keys = 1L, key_name = "sim", open = list(sim = none, away = none, home = none),
+                away = none, home = none, needed = NULL,
+                layout = inner$league_layout(example_league()), words = inner$clinching_words)
+  inner$clinching_tables_routine(answer, parts)$status$outlook[seq_len(k)]
 }
 
 scenario_frame_in_r <- function(answer, open, remaining, layout, seasons, needs) {
