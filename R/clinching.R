@@ -90,14 +90,37 @@
 clinching <- function(played, remaining, league, seeds = 7,
                       goals = c("division", "playoffs", "first_seed"), scenarios = TRUE,
                       search = FALSE, self_check = FALSE, group_checks = 0, needed = FALSE) {
-  check_given("played", "remaining", "league")
-  goal_names <- c("division", "playoffs", "first_seed")
-  wanted <- goal_flags(goals, goal_names)
-  options <- list(scenarios = flag(scenarios, "scenarios"), search = flag(search, "search"),
-                  self_check = flag(self_check, "self_check"),
-                  group_checks = whole_number(group_checks, "group_checks", 0),
-                  needed = flag(needed, "needed"))
+  if (missing(played) || missing(remaining) || missing(league)) {
+    check_given("played", "remaining", "league")
+  }
+  wanted <- goal_flags(goals, names(goal_columns))
+  # Single TRUE or FALSE flags and no group checks, the common case, are
+  # checked at once; anything else one by one, for the message naming it.
+  flags <- c(scenarios, search, self_check, needed)
+  options <- if (length(scenarios) == 1L && length(search) == 1L && length(self_check) == 1L &&
+                 length(needed) == 1L && is.logical(flags) && !anyNA(flags) &&
+                 identical(group_checks, 0)) {
+    list(scenarios = scenarios, search = search, self_check = self_check, group_checks = 0L,
+         needed = needed)
+  } else {
+    list(scenarios = flag(scenarios, "scenarios"), search = flag(search, "search"),
+         self_check = flag(self_check, "self_check"),
+         group_checks = whole_number(group_checks, "group_checks", 0),
+         needed = flag(needed, "needed"))
+  }
   layout <- league_layout(league)
+  # Tables of the common kind are read, analysed and tabled in one native
+  # call; R reads any other, and names the mistake in one that is wrong.
+  race <- if (!options$needed) {
+    clinching_quick_routine(played, remaining, layout, seeds, wanted, options$scenarios,
+                            options$search, options$self_check, options$group_checks,
+                            clinching_words)
+  }
+  if (is.null(race)) race <- checked_clinching(played, remaining, layout, seeds, wanted, options)
+  new_clinching(race, played)
+}
+
+checked_clinching <- function(played, remaining, layout, seeds, wanted, options) {
   seasons <- season_index(list(played = played, remaining = remaining))
   games <- game_columns(played, layout, "played", seasons$ids$played)
   open <- game_columns(remaining, layout, "remaining", seasons$ids$remaining,
@@ -112,11 +135,10 @@ clinching <- function(played, remaining, league, seeds = 7,
                               self_check = options$self_check,
                               group_checks = options$group_checks)
   needs <- if (options$needed) witness_needs(answer, games, open, seasons, layout, seeds)
-  list(status = status_frame(answer, layout, seasons),
-       scenarios = scenario_frame(answer, open, remaining, layout, seasons, needs),
-       group_checks = c(finished = answer$group_checks,
-                        incomplete = answer$group_checks_incomplete)) |>
-    new_clinching(played)
+  clinching_tables_routine(answer, list(keys = seasons$keys, key_name = seasons$name, open = open,
+                                        away = remaining$away, home = remaining$home,
+                                        needed = unlist(needs, use.names = FALSE),
+                                        layout = layout, words = clinching_words))
 }
 
 goal_flags <- function(goals, goal_names) {
@@ -141,66 +163,6 @@ status_names <- c("clinched", "open", "eliminated", "undetermined")
 # The status column of each goal.
 goal_columns <- c(division = "div_status", playoffs = "playoffs_status",
                   first_seed = "seed1_status")
-status_columns <- unname(goal_columns)
-
-status_frame <- function(answer, layout, seasons) {
-  rows <- with_idle_teams(answer[c("sim", "team", "wins", "losses", "ties", "games_left",
-                                   status_columns)],
-                          n_seasons(seasons), status_columns,
-                          function(rows) order(rows$sim, rows$team))
-  labels <- team_labels(layout, rows$team)
-  frame <- c(season_values(seasons, rows$sim),
-             list(team = labels$team, division = labels$division,
-                  conference = labels$conference, wins = rows$wins, losses = rows$losses,
-                  ties = rows$ties, games_left = rows$games_left))
-  for (goal in status_columns) frame[[goal]] <- status_names[rows[[goal]]]
-  frame$outlook <- status_outlook(frame)
-  frame_of(frame)
-}
-
-# The scenarios' results run season by season through the remaining games
-# of the scenario's season, in the order those games have in `remaining`.
-# `needs` holds, per scenario, which of those games it needs (NULL when not
-# asked for); its lines then tell only the needed games.
-scenario_frame <- function(answer, open, remaining, layout, seasons, needs = NULL) {
-  placed <- scenario_places(open, seasons, answer$scenario_sim)
-  offsets <- placed$offsets
-  coin_toss <- answer$scenario_coin_toss == 1L
-  rows_in <- offsets[-1L] - offsets[-length(offsets)]
-  needed <- if (is.null(needs)) rep.int(TRUE, offsets[[length(offsets)]])
-            else unlist(needs, use.names = FALSE)
-  lines <- scenario_lines_routine(team = answer$scenario_team, goal = answer$scenario_goal,
-                                  proves = answer$scenario_proves - 1L, coin_toss = coin_toss,
-                                  offsets = offsets, away = game_rows(open$away, placed),
-                                  home = game_rows(open$home, placed),
-                                  result = answer$scenario_result,
-                                  needed = needed, names = layout$team_names,
-                                  deferred = TRUE)
-  rows <- scenario_rows_routine(offsets, answer$scenario_goal, answer$scenario_proves - 1L,
-                                coin_toss, lines, answer$scenario_result, names(goal_columns),
-                                c("reach", "miss"), c("away win", "tie", "home win"))
-  season <- season_values(seasons, answer$scenario_sim)
-  season[[1]] <- repeated(season[[1]], rows_in)
-  frame_of(c(list(scenario = rows$scenario), season,
-            list(team = repeated(layout$team[answer$scenario_team + 1L], rows_in),
-                 goal = rows$goal, proves = rows$proves, coin_toss = rows$coin_toss,
-                 away = game_rows(remaining$away, placed),
-                 home = game_rows(remaining$home, placed), outcome = rows$outcome),
-            if (!is.null(needs)) list(needed = needed),
-            list(description = rows$description)))
-}
-
-# x[rep.int(seq_along(x), times)]; a vector without attributes is repeated
-# as it is, which is faster.
-repeated <- function(x, times) {
-  if (is.null(attributes(x))) rep.int(x, times) else x[rep.int(seq_along(x), times)]
-}
-
-# The rows of a column of `open` (or of the games table it was read from)
-# that the scenarios run through, one after another.
-game_rows <- function(x, placed) {
-  if (is.null(placed$game)) repeated(x, placed$cycles) else x[placed$game]
-}
 
 # The rows of `open` of every season, and every scenario's results over
 # those of its season.
@@ -210,18 +172,6 @@ scenario_games <- function(answer, open, seasons) {
   list(season_games = season_games,
        results = split(answer$scenario_result,
                        factor(scenario, levels = seq_along(answer$scenario_sim))))
-}
-
-# The rows of `open` that scenarios of seasons `sims` run through, one after
-# another (`game`; for one season, all of them `cycles` times), and where
-# each scenario's rows start (and the last ends).
-scenario_places <- function(open, seasons, sims) {
-  if (n_seasons(seasons) == 1L) {
-    return(list(offsets = length(open$sim) * 0:length(sims), cycles = length(sims)))
-  }
-  season_games <- season_rows(open, seasons)
-  list(offsets = c(0L, cumsum(lengths(season_games)[sims])),
-       game = unlist(season_games[sims], use.names = FALSE))
 }
 
 season_rows <- function(open, seasons) {

@@ -10,20 +10,6 @@ goal_nouns <- c(division = "the division title", playoffs = "a playoff berth",
 eliminated_nouns <- c(division = "the division title", playoffs = "the playoffs",
                       first_seed = "the first seed")
 
-# One line per row of the status table, the goals grouped by status; NA for
-# a team left out of the analysis. Every line there can be is worded once,
-# when the package is built (see outlook_lines), and looked up by statuses.
-status_outlook <- function(status) {
-  code <- function(column) {
-    at <- match(status[[column]], status_names)
-    at[is.na(at)] <- length(status_names) + 1L
-    at - 1L
-  }
-  base <- length(status_names) + 1L
-  outlook_lines[(code("div_status") * base + code("playoffs_status")) * base +
-                  code("seed1_status") + 1L]
-}
-
 # The outlook of one team from its statuses (NA for a goal not analysed).
 outlook_line <- function(values) {
   if (all(is.na(values))) return(NA_character_)
@@ -67,7 +53,8 @@ team_namer <- function(layout) {
 }
 
 # Every outlook, by the statuses of the division title, a playoff berth and
-# the first seed, each a status or NA, the first goal varying slowest.
+# the first seed, each a status or NA, the first goal varying slowest: the
+# status table looks a team's up by its statuses (see clinching_words).
 outlook_lines <- local({
   values <- c(status_names, NA)
   grid <- expand.grid(seed1 = values, playoffs = values, division = values,
@@ -76,3 +63,9 @@ outlook_lines <- local({
     outlook_line(c(grid$division[[k]], grid$playoffs[[k]], grid$seed1[[k]]))
   }, "")
 })
+
+# The words of the clinching tables, as the native routine that builds them
+# reads them (see clinching_tables_routine).
+clinching_words <- list(status = status_names, goals = names(goal_columns),
+                        proves = c("reach", "miss"), outcomes = c("away win", "tie", "home win"),
+                        outlook = outlook_lines)

@@ -11,12 +11,7 @@ step_names <- c(
   "conference net points", "net points"
 )
 
-label_text <- function(label) {
-  text <- label_codes()[label + 1L]
-  levels(text) <- label_levels()
-  class(text) <- "factor"
-  text
-}
+label_text <- function(label) coded_factor_routine(label, label_code_table, label_level_set)
 
 # The levels in the order of their codes; and the factor code of every
 # label code 0 to 150, NA for the codes that name no way of breaking a tie.
@@ -47,3 +42,8 @@ exit_names <- c("none", "lost round 1", "lost round 2", "lost round 3", "lost fi
                 "champion")
 
 exit_text <- function(exit) exit_names[exit + 1L]
+
+# The levels and the factor code of every label, worded once as the package
+# is built.
+label_level_set <- label_levels()
+label_code_table <- label_codes()

@@ -42,7 +42,9 @@ read_league <- function(league) {
   check_group_sizes(team_conference, conferences, "conference", 16)
   check_divisions_within(team_division, team_conference, divisions, conferences)
   layout <- list(team = team, divisions = divisions, conferences = conferences,
-                 team_division = team_division, team_conference = team_conference)
+                 team_division = team_division, team_conference = team_conference,
+                 division_of = divisions[team_division + 1L],
+                 conference_of = conferences[team_conference + 1L])
   # The teams as the lines of witness scenarios name them.
   layout$team_names <- team_namer(layout)(0:31)
   layout
@@ -98,6 +100,5 @@ team_labels <- function(layout, ids) team_labels_at(layout, ids + 1L)
 # The same from the teams' positions in the league, 1 to 32.
 team_labels_at <- function(layout, at) {
   list(team = layout$team[at],
-       division = layout$divisions[layout$team_division + 1L][at],
-       conference = layout$conferences[layout$team_conference + 1L][at])
+       division = layout$division_of[at], conference = layout$conference_of[at])
 }

@@ -38,7 +38,9 @@ new_simulation <- function(result, n_sims, schedule) {
 }
 
 new_clinching <- function(result, played) {
-  structure(like_games(result, played), class = "gridstat_clinching")
+  result <- like_games(result, played)
+  class(result) <- "gridstat_clinching"
+  result
 }
 
 new_odds <- function(summary, n_sims, games) {

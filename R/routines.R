@@ -29,6 +29,23 @@ clinching_routine <- function(played, remaining, seeds, goals, scenarios, search
                "analysing the remaining games")
 }
 
+# The status and scenario tables of an analysis, finished: `answer` is the
+# clinching routine's, `parts` names the seasons (keys, key_name), the
+# remaining games as read (open) and as given (away, home), the games each
+# scenario needs (needed, or NULL), the league layout and the words.
+clinching_tables_routine <- function(answer, parts) {
+  routine_call(.Call(`_gridstat_clinching_tables_cpp`, answer, parts), "describing the scenarios")
+}
+
+# The same from the user's tables in one call, read as game_columns_routine
+# reads them, or NULL for R to read and check them.
+clinching_quick_routine <- function(played, remaining, layout, seeds, goals, scenarios, search,
+                                    self_check, group_checks, words) {
+  routine_call(.Call(`_gridstat_clinching_quick_cpp`, played, remaining, layout, seeds, goals,
+                     scenarios, search, self_check, group_checks, words),
+               "analysing the remaining games")
+}
+
 scenarios_routine <- function(played, week, later, seeds, goals, teams, query_limit) {
   routine_call(.Call(`_gridstat_clinching_scenarios_cpp`, played, week, later, seeds, goals,
                      teams, query_limit),
@@ -36,10 +53,10 @@ scenarios_routine <- function(played, week, later, seeds, goals, teams, query_li
 }
 
 # The line of every witness scenario: the games of scenario k are rows
-# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed; goals
-# are counted from 0 (division, playoffs, first seed), as are proofs (reach,
-# miss); names are the 32 teams' names. Deferred lines are written when
-# first read.
+# offsets[k] + 1 to offsets[k + 1] of away, home, result and needed (NULL:
+# every game is needed); goals are counted from 0 (division, playoffs, first
+# seed), as are proofs (reach, miss); names are the 32 teams' names.
+# Deferred lines are written when first read.
 scenario_lines_routine <- function(team, goal, proves, coin_toss, offsets, away, home, result,
                                    needed, names, deferred) {
   routine_call(.Call(`_gridstat_scenario_lines_cpp`, team, goal, proves, coin_toss, offsets, away,
@@ -121,6 +138,18 @@ chunk_round_routine <- function(chunk, margins) {
 
 chunk_finish_routine <- function(chunk, table) {
   routine_call(.Call(`_gridstat_chunk_finish_cpp`, chunk, table), "ordering the draft")
+}
+
+# A factor of `levels` from integer values: value v has code codes[v + 1]
+# (NA for a value without one).
+coded_factor_routine <- function(values, codes, levels) {
+  routine_call(.Call(`_gridstat_coded_factor_cpp`, values, codes, levels), "wording the labels")
+}
+
+# The sorted distinct values of a list of columns of positive integers, or
+# NULL when some value is above the columns' total length.
+counted_seasons_routine <- function(columns) {
+  routine_call(.Call(`_gridstat_counted_seasons_cpp`, columns), "numbering the seasons")
 }
 
 # A games table's teams as engine ids, its types as integers and its margins

@@ -60,7 +60,9 @@ season_index <- function(tables) {
 # A column of season 1 alone, as an analysis of one season often names it.
 first_season_only <- function(column) {
   values <- column$values
-  plain_integers(values) && length(values) > 0L && min(values) == 1L && max(values) == 1L
+  # A column of ones ends in one: a column of many seasons mostly fails there.
+  plain_integers(values) && length(values) > 0L && values[[length(values)]] == 1L &&
+    min(values) == 1L && max(values) == 1L
 }
 
 # The distinct seasons of several tables in sorted order, which must name
@@ -91,14 +93,7 @@ season_keys <- function(given) {
 # run 1..n, every number is its own season number.
 plain_integers <- function(x) is.integer(x) && !is.object(x)
 
-counted_keys <- function(values) {
-  values <- values[lengths(values) > 0]
-  if (length(values) == 0) return(integer())
-  span <- range(vapply(values, min, 0L), vapply(values, max, 0L))
-  if (span[[1]] < 1L || span[[2]] > sum(lengths(values))) return(NULL)
-  present <- Reduce(`|`, lapply(values, function(x) tabulate(x, span[[2]]) > 0L))
-  which(present)
-}
+counted_keys <- function(values) counted_seasons_routine(unname(values))
 
 numbered_seasons <- function(values, keys) {
   n <- length(keys)

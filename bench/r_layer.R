@@ -123,9 +123,13 @@ for (round in 0:rounds) {
 }
 medians <- apply(times, 2, median)
 cat(sprintf("%d seasons of %d games; median of %d rounds\n", n_sims, n, rounds))
-cat(sprintf("%-28s %9s %18s\n", "call", "seconds", "ratio to routine"))
+cat(sprintf("%-28s %9s %18s %16s\n", "call", "seconds", "ratio to routine", "rounds' ratios"))
 for (name in names(calls)) {
-  ratio <- if (name %in% names(base)) sprintf("%.2f", medians[[name]] / medians[[base[[name]]]])
-           else ""
-  cat(sprintf("%-28s %9.3f %18s\n", name, medians[[name]], ratio))
+  ratio <- spread <- ""
+  if (name %in% names(base)) {
+    ratio <- sprintf("%.2f", medians[[name]] / medians[[base[[name]]]])
+    each <- times[, name] / times[, base[[name]]]
+    spread <- sprintf("%.2f-%.2f", min(each), max(each))
+  }
+  cat(sprintf("%-28s %9.3f %18s %16s\n", name, medians[[name]], ratio, spread))
 }

@@ -87,6 +87,31 @@ SEXP _gridstat_clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP
   });
 }
 
+SEXP _gridstat_clinching_quick_cpp(SEXP played, SEXP remaining, SEXP layout, SEXP seeds, SEXP goals,
+                                   SEXP scenarios, SEXP search, SEXP self_check, SEXP group_checks,
+                                   SEXP words) {
+  return call_frame([&] {
+    SEXP layout_list = as_list(layout);
+    SEXP goal_flags = as_logicals(goals);
+    const bool want_scenarios = as_bool(scenarios);
+    const bool want_search = as_bool(search);
+    const bool want_self_check = as_bool(self_check);
+    const int samples = as_int(group_checks);
+    SEXP word_list = as_list(words);
+    return gridstat::host::clinching_quick_cpp(played, remaining, layout_list, seeds, goal_flags,
+                                               want_scenarios, want_search, want_self_check,
+                                               samples, word_list);
+  });
+}
+
+SEXP _gridstat_clinching_tables_cpp(SEXP answer, SEXP parts) {
+  return call_frame([&] {
+    SEXP answer_list = as_list(answer);
+    SEXP part_list = as_list(parts);
+    return gridstat::host::clinching_tables_cpp(answer_list, part_list);
+  });
+}
+
 SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP seeds, SEXP goals,
                                        SEXP teams, SEXP query_limit) {
   return call_frame([&] {
@@ -100,6 +125,18 @@ SEXP _gridstat_clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, SEXP 
     return gridstat::host::clinching_scenarios_cpp(played_list, week_list, later_list, seed_count,
                                                    goal_flags, team_flags, limit);
   });
+}
+
+SEXP _gridstat_coded_factor_cpp(SEXP values, SEXP codes, SEXP levels) {
+  return call_frame([&] {
+    SEXP value_column = as_integers(values);
+    SEXP code_table = as_integers(codes);
+    return gridstat::host::coded_factor_cpp(value_column, code_table, levels);
+  });
+}
+
+SEXP _gridstat_counted_seasons_cpp(SEXP columns) {
+  return call_frame([&] { return gridstat::host::counted_seasons_cpp(as_list(columns)); });
 }
 
 SEXP _gridstat_draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
@@ -215,7 +252,11 @@ const R_CallMethodDef call_table[] = {
     {"_gridstat_chunk_results_cpp", routine(&_gridstat_chunk_results_cpp), 2},
     {"_gridstat_chunk_round_cpp", routine(&_gridstat_chunk_round_cpp), 2},
     {"_gridstat_chunk_start_cpp", routine(&_gridstat_chunk_start_cpp), 3},
+    {"_gridstat_clinching_quick_cpp", routine(&_gridstat_clinching_quick_cpp), 10},
     {"_gridstat_clinching_status_cpp", routine(&_gridstat_clinching_status_cpp), 8},
+    {"_gridstat_clinching_tables_cpp", routine(&_gridstat_clinching_tables_cpp), 2},
+    {"_gridstat_coded_factor_cpp", routine(&_gridstat_coded_factor_cpp), 3},
+    {"_gridstat_counted_seasons_cpp", routine(&_gridstat_counted_seasons_cpp), 1},
     {"_gridstat_draft_ranks_cpp", routine(&_gridstat_draft_ranks_cpp), 7},
     {"_gridstat_elo_week_cpp", routine(&_gridstat_elo_week_cpp), 10},
     {"_gridstat_elo_week_model_cpp", routine(&_gridstat_elo_week_model_cpp), 11},

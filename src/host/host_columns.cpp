@@ -29,14 +29,15 @@ std::span<const int> read_logicals(SEXP x) {
   return view<int>(x, LOGICAL(x));
 }
 
+// The names looked up are ASCII, and in every encoding R reads a name is
+// those bytes only when it is that text: the bytes are compared as they
+// are, without translating every name first.
 SEXP list_element(SEXP list, const char* name) {
   SEXP names = Rf_getAttrib(list, R_NamesSymbol);
   if (TYPEOF(names) != STRSXP) return R_NilValue;
   const R_xlen_t n = Rf_xlength(names);
   for (R_xlen_t i = 0; i < n; ++i) {
-    if (std::strcmp(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, i)), name) == 0) {
-      return VECTOR_ELT(list, i);
-    }
+    if (std::strcmp(CHAR(STRING_ELT(names, i)), name) == 0) return VECTOR_ELT(list, i);
   }
   return R_NilValue;
 }
@@ -105,18 +106,23 @@ cpp11::sexp write_integers(std::span<const int> values) {
   return out.vector;
 }
 
+// One guarded stretch of R calls for the whole list: a call that returns
+// many small lists would otherwise pay the guard for every name. Nothing in
+// the stretch needs a destructor should R's error leave it.
 cpp11::sexp result_list(std::span<const NamedColumn> columns) {
-  const auto n = static_cast<R_xlen_t>(columns.size());
-  cpp11::sexp list(cpp11::safe[Rf_allocVector](VECSXP, n));
-  cpp11::sexp names(cpp11::safe[Rf_allocVector](STRSXP, n));
-  R_xlen_t i = 0;
-  for (const auto& [name, column] : columns) {
-    SET_VECTOR_ELT(list, i, column);
-    SET_STRING_ELT(names, i, cpp11::safe[Rf_mkCharCE](name, CE_UTF8));
-    ++i;
-  }
-  cpp11::safe[Rf_setAttrib](list, R_NamesSymbol, names);
-  return list;
+  return cpp11::sexp(cpp11::unwind_protect([&] {
+    const auto n = static_cast<R_xlen_t>(columns.size());
+    SEXP list = PROTECT(Rf_allocVector(VECSXP, n));
+    SEXP names = PROTECT(Rf_allocVector(STRSXP, n));
+    for (R_xlen_t i = 0; i < n; ++i) {
+      const NamedColumn& column = columns[static_cast<std::size_t>(i)];
+      SET_VECTOR_ELT(list, i, column.second);
+      SET_STRING_ELT(names, i, Rf_mkCharCE(column.first, CE_UTF8));
+    }
+    Rf_setAttrib(list, R_NamesSymbol, names);
+    UNPROTECT(2);
+    return list;
+  }));
 }
 
 cpp11::sexp result_list(std::initializer_list<NamedColumn> columns) {

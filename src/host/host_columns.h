@@ -18,7 +18,7 @@ std::span<const int> read_integers(SEXP x);
 std::span<const double> read_doubles(SEXP x);
 std::span<const int> read_logicals(SEXP x);
 
-// The first element of list whose name is `name`, or R's NULL.
+// The first element of list whose name is `name` (ASCII), or R's NULL.
 SEXP list_element(SEXP list, const char* name);
 
 // The games columns and the league layout of a season list. Routines read the

@@ -8,6 +8,13 @@ namespace gridstat::host {
 // already converted by its entry function and returns the R result.
 SEXP clinching_status_cpp(SEXP games, SEXP remaining, SEXP seeds, SEXP goals, bool scenarios,
                           bool search, bool self_check, int group_checks);
+// The finished tables of an analysis (see clinching_tables.h); and the whole
+// call in one, from the user's tables as they come, for tables of the common
+// kind (R's NULL otherwise, for R to read and check them).
+SEXP clinching_tables_cpp(SEXP answer, SEXP parts);
+SEXP clinching_quick_cpp(SEXP played, SEXP remaining, SEXP layout, SEXP seeds, SEXP goals,
+                         bool scenarios, bool search, bool self_check, int group_checks,
+                         SEXP words);
 SEXP clinching_scenarios_cpp(SEXP played, SEXP week, SEXP later, int seeds, SEXP goals, SEXP teams,
                              int query_limit);
 SEXP elo_week_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEXP home_field,
@@ -19,6 +26,10 @@ SEXP elo_week_model_cpp(SEXP season, SEXP away, SEXP home, SEXP home_adjust, SEX
 SEXP draft_ranks_cpp(SEXP season_list, SEXP sim, SEXP team, SEXP div_rank, SEXP conf_rank,
                      SEXP exit, int depth);
 SEXP positions_of_cpp(SEXP x, int value);
+// A factor from integer values by a table of codes; the sorted distinct
+// values of columns of positive integers, or NULL when they reach too far.
+SEXP coded_factor_cpp(SEXP values, SEXP codes, SEXP levels);
+SEXP counted_seasons_cpp(SEXP columns);
 SEXP game_columns_cpp(SEXP away, SEXP home, SEXP type, SEXP teams, SEXP result, SEXP away_score,
                       SEXP home_score);
 SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth, int seeds);
@@ -26,6 +37,10 @@ SEXP standings_cpp(SEXP season_list, SEXP season_status, int ranking, int depth,
 // when first read (deferred).
 SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
                         SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred);
+// The same from the list of those ten inputs and an eleventh, where each
+// scenario's games start among away and home (R's NULL: at its offset, one
+// game per row), so that the scenarios of a season share its games.
+SEXP scenario_lines(SEXP inputs, bool deferred);
 // The scenario table's columns, one row per scenario and game; its words
 // are written when first read.
 SEXP scenario_rows_cpp(SEXP offsets, SEXP goal, SEXP proves, SEXP coin_toss, SEXP lines,

@@ -27,7 +27,7 @@ constexpr std::array<std::array<std::string_view, 3>, 2> kGoalVerbs{{
 }};
 
 // The games of one scenario: teams, the home side's outcome (1 win, 0 tie,
-// -1 loss) and whether the line tells the game.
+// -1 loss) and whether the line tells the game (empty: it tells every game).
 struct ScenarioGames {
   std::span<const int> away, home, result, needed;
 };
@@ -98,7 +98,7 @@ class LineWriter {
     told_.resize(n);
     untold_.fill(0);
     for (std::size_t g = 0; g < n; ++g) {
-      told_[g] = games.needed[g] == 0;
+      told_[g] = !games.needed.empty() && games.needed[g] == 0;
       if (told_[g]) continue;
       ++untold_[games.away[g]];
       ++untold_[games.home[g]];
@@ -215,14 +215,30 @@ void store_lines(SEXP lines, std::size_t first, const LineWriter& writer) {
   });
 }
 
+// R's NULL: every game is needed.
+std::span<const int> needed_games(SEXP needed) {
+  return Rf_isNull(needed) ? std::span<const int>{} : read_logicals(needed);
+}
+
 void check_ids(std::span<const int> values, int high, const char* what) {
   for (int v : values) {
     if (v < 0 || v > high) throw EngineError(std::string("Invalid ") + what);
   }
 }
 
-// The lines of the scenarios of `inputs`, the routine's first ten
-// arguments in order, checked.
+// Where each scenario's games start among away and home: at the offset of
+// its rows, or where `game_starts` (R's NULL: the offsets) says, so that the
+// scenarios of one season can all read that season's games.
+std::size_t games_start(std::span<const int> game_starts, std::span<const int> starts,
+                        std::size_t s) {
+  return static_cast<std::size_t>(game_starts.empty() ? starts[s] : game_starts[s]);
+}
+
+std::span<const int> integers_or_empty(SEXP x) {
+  return Rf_isNull(x) ? std::span<const int>{} : read_integers(x);
+}
+
+// The lines of the scenarios of `inputs` (see scenario_lines), checked.
 SEXP write_lines(SEXP inputs) {
   const auto column = [&](int at) { return VECTOR_ELT(inputs, at); };
   const auto teams = read_integers(column(0));
@@ -231,8 +247,9 @@ SEXP write_lines(SEXP inputs) {
   const auto tosses = read_logicals(column(3));
   const auto starts = read_integers(column(4));
   const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
-                          read_integers(column(7)), read_logicals(column(8))};
+                          read_integers(column(7)), needed_games(column(8))};
   SEXP names = column(9);
+  const auto game_starts = integers_or_empty(column(10));
   std::vector<std::string> team_names;
   for (int t = 0; t < kTeams; ++t) {
     team_names.emplace_back(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, t)));
@@ -244,8 +261,10 @@ SEXP write_lines(SEXP inputs) {
   for (std::size_t s = 0; s < k; ++s) {
     const auto first = static_cast<std::size_t>(starts[s]);
     const auto count = static_cast<std::size_t>(starts[s + 1]) - first;
-    const ScenarioGames games{all.away.subspan(first, count), all.home.subspan(first, count),
-                              all.result.subspan(first, count), all.needed.subspan(first, count)};
+    const std::size_t game = games_start(game_starts, starts, s);
+    const ScenarioGames games{all.away.subspan(game, count), all.home.subspan(game, count),
+                              all.result.subspan(first, count),
+                              all.needed.empty() ? all.needed : all.needed.subspan(first, count)};
     writer.line(teams[s], goals[s], proof[s], tosses[s] == 1, games);
     if (writer.text().size() >= kBatchText || s + 1 == k) {
       store_lines(lines, stored, writer);
@@ -258,20 +277,27 @@ SEXP write_lines(SEXP inputs) {
 
 }  // namespace
 
-SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
-                        SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred) {
-  const auto teams = read_integers(team);
-  const auto goals = read_integers(goal);
-  const auto proof = read_integers(proves);
-  const auto tosses = read_logicals(coin_toss);
-  const auto starts = read_integers(offsets);
-  const ScenarioGames all{read_integers(away), read_integers(home), read_integers(result),
-                          read_logicals(needed)};
+SEXP scenario_lines(SEXP inputs, bool deferred) {
+  if (TYPEOF(inputs) != VECSXP || Rf_xlength(inputs) != 11) {
+    throw EngineError("Scenario inputs must be a list of 11");
+  }
+  const auto column = [&](int at) { return VECTOR_ELT(inputs, at); };
+  const auto teams = read_integers(column(0));
+  const auto goals = read_integers(column(1));
+  const auto proof = read_integers(column(2));
+  const auto tosses = read_logicals(column(3));
+  const auto starts = read_integers(column(4));
+  const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
+                          read_integers(column(7)), needed_games(column(8))};
+  SEXP names = column(9);
+  const auto game_starts = integers_or_empty(column(10));
   const std::size_t k = teams.size();
+  const bool own_games = Rf_isNull(column(10));
   if (goals.size() != k || proof.size() != k || tosses.size() != k || starts.size() != k + 1 ||
-      all.home.size() != all.away.size() || all.result.size() != all.away.size() ||
-      all.needed.size() != all.away.size() || TYPEOF(names) != STRSXP ||
-      Rf_xlength(names) != kTeams) {
+      all.home.size() != all.away.size() ||
+      (own_games ? all.result.size() != all.away.size() : game_starts.size() != k) ||
+      (!Rf_isNull(column(8)) && all.needed.size() != all.result.size()) ||
+      TYPEOF(names) != STRSXP || Rf_xlength(names) != kTeams) {
     throw EngineError("Scenario columns of unequal lengths");
   }
   check_ids(teams, kTeams - 1, "team id");
@@ -284,14 +310,24 @@ SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP 
   }
   for (std::size_t s = 0; s < k; ++s) {
     if (starts[s] < 0 || starts[s] > starts[s + 1] ||
-        static_cast<std::size_t>(starts[s + 1]) > all.away.size()) {
+        static_cast<std::size_t>(starts[s + 1]) > all.result.size()) {
+      throw EngineError("Invalid scenario offsets");
+    }
+    const auto count = static_cast<std::size_t>(starts[s + 1] - starts[s]);
+    if (!own_games && (game_starts[s] < 0 ||
+                       static_cast<std::size_t>(game_starts[s]) + count > all.away.size())) {
       throw EngineError("Invalid scenario offsets");
     }
   }
-  cpp11::writable::list inputs(
-      {team, goal, proves, coin_toss, offsets, away, home, result, needed, names});
   if (!deferred) return write_lines(inputs);
   return cpp11::safe[deferred_strings](write_lines, inputs, static_cast<R_xlen_t>(k));
+}
+
+SEXP scenario_lines_cpp(SEXP team, SEXP goal, SEXP proves, SEXP coin_toss, SEXP offsets, SEXP away,
+                        SEXP home, SEXP result, SEXP needed, SEXP names, bool deferred) {
+  cpp11::writable::list inputs(
+      {team, goal, proves, coin_toss, offsets, away, home, result, needed, names, R_NilValue});
+  return scenario_lines(inputs, deferred);
 }
 
 }  // namespace gridstat::host

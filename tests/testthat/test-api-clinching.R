@@ -140,7 +140,7 @@ test_that("each team's outlook gives its statuses in words", {
   status <- list(team = seq_along(cases))
   columns <- c("div_status", "playoffs_status", "seed1_status")
   for (k in 1:3) status[[columns[[k]]]] <- vapply(cases, function(case) case[[1]][[k]], "")
-  expect_identical(gridstat:::status_outlook(status), vapply(cases, `[[`, "", 2))
+  expect_identical(tabled_outlook(status), vapply(cases, `[[`, "", 2))
   # A goal not asked for is left out.
   race <- clinching(clinching_games()$played, clinching_games()$remaining, example_league(),
                     goals = "playoffs")
