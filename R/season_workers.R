@@ -133,12 +133,21 @@ piece_schedule <- function(n_chunks, n_workers, apart) {
 # looked at in turn from the one after `last`, the one taken before: the
 # session takes a while over each piece, and looking from the first every
 # time would leave the pieces further down the list waiting while those
-# before them keep finishing.
+# before them keep finishing. A look at a socket or forked worker's future
+# waits 10 ms for it unless told otherwise, so that a look at eight busy
+# workers left a piece that had come in waiting up to 70 ms: each look
+# here does not wait, and when none has finished the session waits on the
+# next in turn for 2 ms, which ends as soon as its piece comes in. Futures
+# that cannot be waited on answer at once; a millisecond's sleep then keeps
+# the session from spinning.
 first_resolved <- function(running, last) {
   n <- length(running)
+  turn <- (last + seq_len(n) - 1L) %% n + 1L
   repeat {
-    for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
-    Sys.sleep(0.001)
+    for (k in turn) if (future::resolved(running[[k]], timeout = 0)) return(k)
+    waited <- proc.time()[["elapsed"]]
+    if (future::resolved(running[[turn[[1]]]], timeout = 0.002)) return(turn[[1]])
+    if (proc.time()[["elapsed"]] - waited < 0.001) Sys.sleep(0.001)
   }
 }
 
