@@ -212,6 +212,47 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
                 100 * linear[["slowest"]], stats::median(times[, 2] / times[, 3]),
                 stats::median(times[, 2] / times[, 5])))
   }
+
+  # How long a finished piece waits to be taken: every worker ends a sleep,
+  # a few ms apart, and the session takes each as run_on_workers does,
+  # beside looks that each wait future's default 10 ms; the session's own
+  # time while it waits.
+  waits_10ms <- function(running, last) {
+    n <- length(running)
+    repeat {
+      for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
+      Sys.sleep(0.001)
+    }
+  }
+  taken_after <- function(take) {
+    lags <- numeric()
+    busy <- 0
+    for (round in seq_len(rounds)) {
+      running <- lapply(seq_len(workers), function(w) {
+        future::future({
+          Sys.sleep(0.2 + w * 0.013)
+          as.numeric(Sys.time())
+        }, globals = list(w = w))
+      })
+      done <- 0L
+      used <- proc.time()
+      while (length(running) > 0) {
+        done <- take(running, done)
+        lags <- c(lags, as.numeric(Sys.time()) - future::value(running[[done]]))
+        running <- running[-done]
+        if (done > length(running)) done <- 0L
+      }
+      busy <- busy + sum((proc.time() - used)[c("user.self", "sys.self")])
+    }
+    c(1000 * stats::quantile(lags, c(0.5, 0.9)), 100 * busy / (rounds * (0.2 + workers * 0.013)))
+  }
+  future::plan(future::cluster, workers = cluster, gc = FALSE)
+  ours <- taken_after(internal("first_resolved"))
+  default <- taken_after(waits_10ms)
+  cat(sprintf(paste("  a finished piece waits %.1f ms (median), %.1f ms one time in ten, for %.0f%%",
+                    "of the session's time;\n  with looks of 10 ms each %.1f ms, %.1f ms, %.0f%%:",
+                    "median ratio %.2f\n"), ours[[1]], ours[[2]], ours[[3]], default[[1]],
+              default[[2]], default[[3]], ours[[1]] / default[[1]]))
   future::plan(future::sequential)
   parallel::stopCluster(cluster)
   cat(sprintf("  load after: %s\n", load()))
