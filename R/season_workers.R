@@ -56,8 +56,8 @@ use_workers <- function() {
 utils::globalVariables(c("piece", "piece_streams"))
 
 # The chunks go out in pieces of consecutive chunks, each with its chunks'
-# streams: a piece for every worker, and the pieces left go to the workers
-# that end first (see piece_schedule). A piece comes back packed, its
+# streams: a piece for every worker, and any piece left goes to the worker
+# that ends first (see piece_schedule). A piece comes back packed, its
 # chunks' counts added up, and is handed to the table, which unpacks it on
 # threads of its own while the session receives the next. Pieces fill
 # seasons of their own and counts are whole numbers, so the order they come
@@ -69,8 +69,8 @@ utils::globalVariables(c("piece", "piece_streams"))
 # raised again from the user's function.
 run_on_workers <- function(chunks, setup, streams, step) {
   native <- setup$native
-  apart <- native$keep_standings || native$keep_games
-  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers(), apart, first_share(apart))
+  pieces <- piece_schedule(length(chunks), future::nbrOfWorkers(),
+                           native$keep_standings || native$keep_games)
   remote <- setup
   remote$cache <- NULL
   globals <- c(list(simulate_piece = simulate_piece, remote = remote, step = step),
@@ -104,45 +104,29 @@ run_on_workers <- function(chunks, setup, streams, step) {
 }
 
 # The chunks 1..n_chunks cut into pieces of consecutive chunks for
-# n_workers workers: a first piece for every worker, with `share` of the
-# chunks between them, the same size give or take a chunk; then pieces
-# that shrink, each an n_workers-th of what is left and two chunks at
-# least, for the workers that end first. With `apart`, when the pieces
-# bring standings or games back, the first pieces are a chunk apart in
-# size, the first launched the largest, so that they come in one after
-# another: the session receives one piece at a time, some 20 ms for 4 MB.
-# A run of few chunks goes one chunk a piece.
-piece_schedule <- function(n_chunks, n_workers, apart, share = 1) {
+# n_workers workers: a piece for every worker, and what is left over in a
+# small one for the worker that ends first. Each piece costs the session
+# some 10 ms of launch and receipt while its worker waits, so there are no
+# more (measured on 8 local workers, 100,000 seasons: two or more pieces
+# per worker did worse). With `apart`, when the pieces bring standings or
+# games back, the first launched is the largest and each is a chunk
+# smaller than the one before, so that they come in one after another: the
+# session receives one piece at a time, some 20 ms for 4 MB, and pieces
+# that all end together would wait for it in turn. A run of few chunks
+# goes one chunk a piece.
+piece_schedule <- function(n_chunks, n_workers, apart) {
   n_first <- min(n_workers, n_chunks)
-  first <- max(1, floor(n_chunks * share / n_first))
+  first <- n_chunks %/% n_first
   sizes <- rep(first, n_first)
-  if (apart && first > n_first) sizes <- floor(sizes + (n_first - 1) / 2 - seq_len(n_first) + 1)
+  apart <- apart && first > n_first
+  if (apart) sizes <- floor(sizes + (n_first - 1) / 2 - seq_len(n_first) + 1)
   left <- n_chunks - sum(sizes)
-  if (!apart && share == 1) {
+  if (apart && left > 0) {
+    sizes <- c(sizes, left)
+  } else {
     sizes <- sizes + (seq_len(n_first) <= left)
-    left <- 0
-  }
-  while (left > 0) {
-    size <- min(left, max(2, ceiling(left / n_first)))
-    sizes <- c(sizes, size)
-    left <- left - size
   }
   split(seq_len(n_chunks), rep(seq_along(sizes), sizes))
-}
-
-# The share of the chunks in the first piece of every worker. Workers of
-# one machine do not keep one pace (on 8 local workers of a loaded machine
-# one worker's equal share took a quarter longer than another's), and each
-# piece beyond the first costs its worker some 5 ms of receipt and launch
-# on future's own socket and forked workers (a job on a batch scheduler
-# costs far more: there, one piece per worker). Measured with 100,000
-# seasons on 8 local workers: when only counts come back, a piece per
-# worker did as well as any split into more; when standings or games come
-# back, and the session reads them in on threads of its own while the
-# workers play, a first wave of two thirds of the chunks won 3 to 6 points
-# of linear (one of four fifths or nine tenths won less).
-first_share <- function(apart) {
-  if (apart && inherits(future::plan(), c("cluster", "multicore"))) 2 / 3 else 1
 }
 
 # A future that has finished, waiting for one if none has. The futures are

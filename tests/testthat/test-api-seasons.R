@@ -97,46 +97,29 @@ test_that("a cluster of socket workers, as remote machines would be, gives the s
                                     chunk_size = 4, keep_games = TRUE), here)
 })
 
-test_that("the pieces for workers take every chunk once, in order, the later ones shrinking", {
+test_that("the pieces for workers take every chunk once, in order, one per worker", {
   schedule <- getFromNamespace("piece_schedule", "gridstat")
-  # chunks, workers, whether the pieces bring standings back, share of the
-  # chunks in the first wave
-  cases <- list(c(400, 8, FALSE, 1), c(403, 8, FALSE, 1), c(400, 8, TRUE, 1),
-                c(400, 8, TRUE, 2 / 3), c(400, 8, FALSE, 2 / 3), c(100, 16, TRUE, 2 / 3),
-                c(30, 8, TRUE, 2 / 3), c(5, 8, TRUE, 2 / 3), c(12, 2, TRUE, 2 / 3),
-                c(1, 4, FALSE, 1), c(6, Inf, TRUE, 1))
+  # chunks, workers, whether the pieces bring standings back, pieces expected
+  cases <- list(c(400, 8, FALSE, 8), c(403, 8, FALSE, 8), c(400, 8, TRUE, 9),
+                c(30, 8, TRUE, 8), c(5, 8, TRUE, 5), c(12, 2, TRUE, 3), c(1, 4, FALSE, 1),
+                c(6, Inf, TRUE, 6))
   for (case in cases) {
-    pieces <- schedule(case[[1]], case[[2]], as.logical(case[[3]]), case[[4]])
-    label <- paste(signif(case, 3), collapse = ", ")
+    pieces <- schedule(case[[1]], case[[2]], as.logical(case[[3]]))
+    label <- paste(case[1:3], collapse = ", ")
     expect_identical(unlist(pieces, use.names = FALSE), seq_len(case[[1]]), label = label)
+    expect_length(pieces, case[[4]])
     sizes <- lengths(pieces)
-    first_wave <- seq_len(min(case[[2]], case[[1]]))
+    first_wave <- seq_len(min(case[[2]], length(sizes)))
     # Pieces that bring standings back are a chunk apart, the first launched
-    # the largest; others differ by a chunk at most.
+    # the largest; others differ by a chunk at most. A piece left over is
+    # smaller than all of them.
     steps <- diff(sizes[first_wave])
     if (case[[3]] && sizes[[1]] > case[[2]]) {
       expect_true(all(steps == -1), label = label)
     } else {
       expect_lte(max(sizes[first_wave]) - min(sizes[first_wave]), 1, label = label)
     }
-    later <- sizes[-first_wave]
-    if (all(sizes == 1)) {
-      expect_length(sizes, case[[1]])
-      next
-    }
-    # The first wave holds its share of the chunks, less what a chunk apart
-    # or a whole number of chunks each leaves over.
-    share <- sum(sizes[first_wave]) / case[[1]]
-    expect_lte(share, case[[4]], label = label)
-    expect_gt(share, case[[4]] - 0.2, label = label)
-    if (!case[[3]] && case[[4]] == 1) expect_length(later, 0)
-    # The pieces after it shrink, none larger than the first wave's smallest
-    # and none below two chunks but the last.
-    if (length(later) > 0) {
-      expect_true(all(diff(later) <= 0), label = label)
-      expect_lte(later[[1]], min(sizes[first_wave]), label = label)
-      expect_true(all(utils::head(later, -1) >= 2), label = label)
-    }
+    expect_true(all(sizes[-first_wave] < min(sizes[first_wave])), label = label)
   }
 })
 
