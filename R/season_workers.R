@@ -133,12 +133,24 @@ piece_schedule <- function(n_chunks, n_workers, apart) {
 # looked at in turn from the one after `last`, the one taken before: the
 # session takes a while over each piece, and looking from the first every
 # time would leave the pieces further down the list waiting while those
-# before them keep finishing.
+# before them keep finishing. A look at a socket or forked worker's future
+# waits 10 ms for its piece unless told otherwise, which with eight busy
+# workers left a finished piece waiting 24 ms in the median and 80 ms one
+# time in ten. Here each look does not wait, and when none has finished the
+# session waits on the next in turn for 2 ms, which ends as soon as its
+# piece comes in: 6 ms in the median, 12 to 28 ms one time in ten, for two
+# thirds of the session's time while it waits (looks of 2 ms each, in
+# turn, took half that time and left pieces waiting twice as long).
+# Futures that cannot be waited on answer at once; a millisecond's sleep
+# then keeps the session from spinning.
 first_resolved <- function(running, last) {
   n <- length(running)
+  turn <- (last + seq_len(n) - 1L) %% n + 1L
   repeat {
-    for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
-    Sys.sleep(0.001)
+    for (k in turn) if (future::resolved(running[[k]], timeout = 0)) return(k)
+    waited <- proc.time()[["elapsed"]]
+    if (future::resolved(running[[turn[[1]]]], timeout = 0.002)) return(turn[[1]])
+    if (proc.time()[["elapsed"]] - waited < 0.001) Sys.sleep(0.001)
   }
 }
 

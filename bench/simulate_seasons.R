@@ -10,10 +10,12 @@
 #    (the tests' reference, tests/testthat/helper-chained-seasons.R).
 # 2. A model of R that does almost nothing beside the built-in rating model.
 # 3. parallel_sims seasons (100,000) on `workers` local socket workers (8,
-#    socket option "no-delay")
-#    beside the same call sequential, with and without the standings kept,
-#    the results checked identical; and the session's peak memory (R's heap,
-#    from gc()) against the size of the answer.
+#    socket option "no-delay") beside the same call sequential, with and
+#    without the standings kept, the results checked identical; beside them
+#    the same chunks through parallel's plain calls, with each worker's own
+#    time, which shows what the machine allows as it is loaded; and the
+#    session's peak memory (R's heap, from gc()) against the size of the
+#    answer.
 #
 # Every time is the median of `rounds` rounds (5). The workers are started
 # and have each played a piece before any call is timed, as in a session
@@ -114,9 +116,46 @@ peak_bytes <- function(expr) {
   sum((after[, "max used"] - before[, "used"]) * c(56, 8))
 }
 
+# The same chunks on the same workers through parallel's plain calls, no
+# future: an equal share of the chunks per worker, each timing its own
+# work, the pieces read into one table after all are in and the answer made
+# as simulate_seasons makes it. The slowest worker's own time is what no
+# scheduling of these shares could beat on the machine as it is loaded.
+plain_calls <- function(cluster, n, keep) {
+  setup <- internal("season_setup")(schedule, league, ratings, 7L, 3L, elo_model(), "now")
+  setup$native <- internal("native_setup")(setup, n, keep, FALSE)
+  first <- seq.int(1L, n, by = chunk_size)
+  chunks <- lapply(first, function(f) list(first = f, count = min(chunk_size, n - f + 1L)))
+  streams <- internal("chunk_streams")(length(chunks))
+  remote <- setup
+  remote$cache <- NULL
+  shares <- split(seq_along(chunks), cut(seq_along(chunks), length(cluster), labels = FALSE))
+  play <- function(at, remote, chunks, streams) {
+    started <- proc.time()[["elapsed"]]
+    piece <- utils::getFromNamespace("simulate_piece", "gridstat")(chunks[at], remote,
+                                                                  streams[at], function() NULL)
+    piece$seconds <- proc.time()[["elapsed"]] - started
+    piece
+  }
+  environment(play) <- globalenv()
+  function() {
+    table <- internal("simulation_table_routine")(setup$native)
+    pieces <- parallel::clusterApply(cluster, shares, play, remote, chunks, streams)
+    for (piece in pieces) internal("unpack_seasons_routine")(table, piece$packed)
+    counts <- Reduce(internal("add_counts"), lapply(pieces, `[[`, "counts"))
+    answer <- internal("season_answer")(list(table = table, counts = counts), setup, n)
+    list(answer = internal("new_simulation")(answer, n, schedule),
+         seconds = vapply(pieces, `[[`, 0, "seconds"))
+  }
+}
+
 if (requireNamespace("future", quietly = TRUE) && workers > 1) {
   cat(sprintf("\n3. %d seasons on %d local socket workers, median of %d rounds; load %s\n",
               parallel_sims, workers, rounds, load()))
+  cat(paste("  Each round, one after another: the call sequential, on the workers of a",
+            "future plan,\n  and the same chunks in equal shares through parallel's plain",
+            "calls (no future).\n  Linear is the sequential time of the round / workers;",
+            "each figure is the median of\n  the rounds' own ratios.\n"))
   # Workers that send small messages at once, as the documentation advises.
   options(socketOptions = "no-delay")
   cluster <- parallelly::makeClusterPSOCK(workers, rscript_libs = .libPaths())
@@ -129,7 +168,8 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
   }
   on_cluster()
   for (keep in c(TRUE, FALSE)) {
-    times <- matrix(NA_real_, rounds, 2)
+    times <- matrix(NA_real_, rounds, 5,
+                    dimnames = list(NULL, c("sequential", "future", "plain", "own", "slowest")))
     same <- TRUE
     peak <- NA_real_
     loads <- character()
@@ -144,18 +184,75 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
         schedule, league, ratings, parallel_sims, keep_standings = keep)))
       same <- same && identical(on_workers, sequential)
       size <- as.numeric(utils::object.size(on_workers))
-      rm(sequential, on_workers)
-      loads <- c(loads, sprintf("%.0f%% at load %.1f", 100 * times[round, 1] / times[round, 2] /
-                                  workers, scan("/proc/loadavg", quiet = TRUE, n = 1)))
+      rm(on_workers)
+      set.seed(round)
+      plain <- plain_calls(cluster, parallel_sims, keep)
+      times[round, 3] <- seconds(by_hand <- plain())
+      times[round, 4:5] <- c(stats::median(by_hand$seconds), max(by_hand$seconds))
+      same <- same && identical(by_hand$answer, sequential)
+      rm(sequential, by_hand)
+      loads <- c(loads, sprintf("%.0f%% (plain %.0f%%) at load %.1f",
+                                100 * times[round, 1] / times[round, 2] / workers,
+                                100 * times[round, 1] / times[round, 3] / workers,
+                                scan("/proc/loadavg", quiet = TRUE, n = 1)))
     }
-    cat(sprintf("  rounds: %s\n", paste(loads, collapse = "; ")))
+    linear <- apply(times[, 1] / times[, -1, drop = FALSE] / workers, 2, median_of)
     m <- apply(times, 2, median_of)
-    cat(sprintf(paste("  %-15s sequential %.2f s, workers %.2f s: speed-up %.2f (%.0f%% of",
-                      "linear), %s; peak memory %.0f MB for a %.0f MB answer (%.2fx)\n"),
-                if (keep) "standings kept" else "summary only", m[[1]], m[[2]], m[[1]] / m[[2]],
-                100 * m[[1]] / m[[2]] / workers, if (same) "same results" else "RESULTS DIFFER",
-                peak / 2^20, size / 2^20, peak / size))
+    cat(sprintf("  %s\n    rounds: %s\n", if (keep) "standings kept" else "summary only",
+                paste(loads, collapse = "; ")))
+    cat(sprintf(paste("    sequential %.2f s; future plan %.2f s: speed-up %.2f, %.0f%% of",
+                      "linear, %s;\n    peak memory %.0f MB for a %.0f MB answer (%.2fx)\n"),
+                m[[1]], m[[2]], m[[1]] / m[[2]], 100 * linear[["future"]],
+                if (same) "same results" else "RESULTS DIFFER", peak / 2^20, size / 2^20,
+                peak / size))
+    cat(sprintf(paste("    plain calls %.2f s, %.0f%% of linear; a worker's own work %.2f s,",
+                      "%.0f%% of linear, the slowest's %.2f s, %.0f%%;\n    future plan",
+                      "against plain calls %.2f, against the slowest worker's work %.2f\n"),
+                m[[3]], 100 * linear[["plain"]], m[[4]], 100 * linear[["own"]], m[[5]],
+                100 * linear[["slowest"]], stats::median(times[, 2] / times[, 3]),
+                stats::median(times[, 2] / times[, 5])))
   }
+
+  # How long a finished piece waits to be taken: every worker ends a sleep,
+  # a few ms apart, and the session takes each as run_on_workers does,
+  # beside looks that each wait future's default 10 ms; the session's own
+  # time while it waits.
+  waits_10ms <- function(running, last) {
+    n <- length(running)
+    repeat {
+      for (k in (last + seq_len(n) - 1L) %% n + 1L) if (future::resolved(running[[k]])) return(k)
+      Sys.sleep(0.001)
+    }
+  }
+  taken_after <- function(take) {
+    lags <- numeric()
+    busy <- 0
+    for (round in seq_len(rounds)) {
+      running <- lapply(seq_len(workers), function(w) {
+        future::future({
+          Sys.sleep(0.2 + w * 0.013)
+          as.numeric(Sys.time())
+        }, globals = list(w = w))
+      })
+      done <- 0L
+      used <- proc.time()
+      while (length(running) > 0) {
+        done <- take(running, done)
+        lags <- c(lags, as.numeric(Sys.time()) - future::value(running[[done]]))
+        running <- running[-done]
+        if (done > length(running)) done <- 0L
+      }
+      busy <- busy + sum((proc.time() - used)[c("user.self", "sys.self")])
+    }
+    c(1000 * stats::quantile(lags, c(0.5, 0.9)), 100 * busy / (rounds * (0.2 + workers * 0.013)))
+  }
+  future::plan(future::cluster, workers = cluster, gc = FALSE)
+  ours <- taken_after(internal("first_resolved"))
+  default <- taken_after(waits_10ms)
+  cat(sprintf(paste("  a finished piece waits %.1f ms (median), %.1f ms one time in ten, for %.0f%%",
+                    "of the session's time;\n  with looks of 10 ms each %.1f ms, %.1f ms, %.0f%%:",
+                    "median ratio %.2f\n"), ours[[1]], ours[[2]], ours[[3]], default[[1]],
+              default[[2]], default[[3]], ours[[1]] / default[[1]]))
   future::plan(future::sequential)
   parallel::stopCluster(cluster)
   cat(sprintf("  load after: %s\n", load()))

@@ -51,6 +51,23 @@ cpp11::sexp named(std::span<const char* const> names, const std::vector<cpp11::s
   return result_list(pairs);
 }
 
+// The concatenated blocks of `bytes` cut into at most `parts` runs of whole
+// blocks, each of about as many bytes.
+std::vector<std::span<const unsigned char>> block_runs(std::span<const unsigned char> bytes,
+                                                       std::size_t parts) {
+  std::vector<std::span<const unsigned char>> runs;
+  const std::size_t share = bytes.size() / parts + 1;
+  std::size_t start = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    at += packed_length(bytes.subspan(at));
+    if (at - start >= share || at == bytes.size()) {
+      runs.push_back(bytes.subspan(start, at - start));
+      start = at;
+    }
+  }
+  return runs;
+}
+
 void finalize(SEXP pointer) {
   delete static_cast<SimulationTable*>(R_ExternalPtrAddr(pointer));
   R_ClearExternalPtr(pointer);
@@ -185,26 +202,28 @@ void SimulationTable::wait_for_all() {
 void SimulationTable::collect(SEXP packed) {
   if (TYPEOF(packed) != RAWSXP) throw EngineError("Expected packed seasons");
   wait_for_fill();
-  if (collectors_.size() >= kThreads) {
-    collectors_.front().thread.join();
-    collectors_.pop_front();
-  }
   const std::span<const unsigned char> bytes(RAW(packed),
                                              static_cast<std::size_t>(Rf_xlength(packed)));
-  Collector& collector = collectors_.emplace_back();
-  collector.packed = packed;
-  try {
-    collector.thread = std::thread([this, bytes] {
-      try {
-        unpack(bytes);
-      } catch (...) {
-        const std::lock_guard<std::mutex> hold(failure_lock_);
-        if (!failure_) failure_ = std::current_exception();
-      }
-    });
-  } catch (...) {
-    collectors_.pop_back();
-    throw;
+  for (const std::span<const unsigned char> run : block_runs(bytes, kThreads)) {
+    if (collectors_.size() >= kThreads) {
+      collectors_.front().thread.join();
+      collectors_.pop_front();
+    }
+    Collector& collector = collectors_.emplace_back();
+    collector.packed = packed;
+    try {
+      collector.thread = std::thread([this, run] {
+        try {
+          unpack(run);
+        } catch (...) {
+          const std::lock_guard<std::mutex> hold(failure_lock_);
+          if (!failure_) failure_ = std::current_exception();
+        }
+      });
+    } catch (...) {
+      collectors_.pop_back();
+      throw;
+    }
   }
 }
 

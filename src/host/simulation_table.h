@@ -47,9 +47,11 @@ class SimulationTable {
   // The games of the chunk whose first season is `first`.
   void write_games(int first, int seasons, std::span<const int> results,
                    std::span<const PlayedGame> playoffs);
-  // Starts unpacking `packed`, concatenated packed pieces, into the table;
-  // the vector is held until they are in. A corrupt piece fails the next
-  // call that waits for it.
+  // Starts unpacking `packed`, concatenated packed pieces, into the table,
+  // the pieces shared among the table's threads so that the last to come
+  // in is read as fast as the first; the vector is held until they are
+  // in. A piece cut short fails here, a corrupt one the next call that
+  // waits for it.
   void collect(SEXP packed);
 
   bool keeps_standings() const { return keep_standings_; }

@@ -285,13 +285,15 @@ void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes) {
   for (int b = 0; b < 8; ++b) bytes[start + b] = static_cast<unsigned char>(length >> (8 * b));
 }
 
+std::size_t packed_length(std::span<const unsigned char> bytes) {
+  const std::uint64_t length = Reader(bytes).word(8);
+  if (length < 48 || length > bytes.size()) throw EngineError("Packed seasons are cut short");
+  return static_cast<std::size_t>(length);
+}
+
 std::size_t unpack_piece(std::span<const unsigned char> bytes, SeasonPiece& piece) {
-  Reader in(bytes);
-  const std::int64_t length = in.number();
-  if (length < 48 || static_cast<std::uint64_t>(length) > bytes.size()) {
-    throw EngineError("Packed seasons are cut short");
-  }
-  Reader block(bytes.first(static_cast<std::size_t>(length)));
+  const std::size_t length = packed_length(bytes);
+  Reader block(bytes.first(length));
   block.number();
   piece.first = static_cast<int>(block.count());
   piece.seasons = static_cast<int>(block.count());
@@ -325,7 +327,7 @@ std::size_t unpack_piece(std::span<const unsigned char> bytes, SeasonPiece& piec
       piece.playoffs[i].*field = static_cast<int>(v);
     });
   }
-  if (block.used() != static_cast<std::size_t>(length)) {
+  if (block.used() != length) {
     throw EngineError("Packed seasons are corrupt");
   }
   return block.used();

@@ -26,6 +26,10 @@ struct SeasonPiece {
 // concatenated.
 void pack_piece(const SeasonPiece& piece, std::vector<unsigned char>& bytes);
 
+// The length of the block at the start of `bytes`, so that concatenated
+// blocks can be found without reading them; a block cut short fails.
+std::size_t packed_length(std::span<const unsigned char> bytes);
+
 // Reads the block at the start of `bytes` into `piece` and returns its
 // length, so that concatenated blocks are read one after another.
 std::size_t unpack_piece(std::span<const unsigned char> bytes, SeasonPiece& piece);

@@ -63,7 +63,10 @@ TEST(PackedPiece, BlocksComeBackBitForBitOneAfterAnother) {
   std::size_t at = 0;
   for (const SeasonPiece& piece : pieces) {
     SeasonPiece back;
-    at += unpack_piece(std::span<const unsigned char>(bytes).subspan(at), back);
+    const std::span<const unsigned char> rest = std::span<const unsigned char>(bytes).subspan(at);
+    const std::size_t length = unpack_piece(rest, back);
+    EXPECT_EQ(packed_length(rest), length);
+    at += length;
     if (std::isnan(piece.lines.empty() ? 0.0 : piece.lines[0].points_for)) {
       EXPECT_TRUE(std::isnan(back.lines[0].points_for));
       back.lines = piece.lines;
@@ -106,6 +109,7 @@ TEST(PackedPiece, CutBlocksAreRejected) {
   for (std::size_t keep : {std::size_t{0}, std::size_t{20}, bytes.size() - 1}) {
     const std::vector<unsigned char> cut(bytes.begin(), bytes.begin() + keep);
     EXPECT_THROW(unpack_piece(cut, back), EngineError) << keep;
+    EXPECT_THROW(packed_length(cut), EngineError) << keep;
   }
 }
 
