@@ -52,7 +52,7 @@
 #' @export
 clinching_scenarios <- function(played, week, league, later = NULL, seeds = 7,
                                 goals = c("division", "playoffs", "first_seed"),
-                                teams = NULL, query_limit = 100000) {
+                                teams = NULL, query_limit = 150000) {
   check_given("played", "week", "league")
   query_limit <- whole_number(query_limit, "query_limit", 1, 1e8)
   goal_names <- c("division", "playoffs", "first_seed")

@@ -15,7 +15,7 @@ clinching_scenarios(
   seeds = 7,
   goals = c("division", "playoffs", "first_seed"),
   teams = NULL,
-  query_limit = 1e+05
+  query_limit = 150000
 )
 
 \method{format}{gridstat_scenarios}(x, ...)

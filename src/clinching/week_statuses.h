@@ -25,7 +25,7 @@ struct WeekRequest {
   int seeds = 7;
   std::array<bool, kGoals> goals{};
   unsigned teams = 0;        // the teams asked about
-  int query_limit = 100000;  // analyses one team and goal may run
+  int query_limit = 150000;  // analyses one team and goal may run
 };
 
 // Status code per team and goal; kMissing for a goal not asked for and for
