@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "clinching/scenario_runner.h"
 #include "clinching/scenario_search.h"
@@ -68,6 +71,20 @@ int status_code(const Answer& reach, const Answer& miss, bool has_open) {
   return kUndetermined;
 }
 
+// An answer of one of many seasons that the first tries left undetermined,
+// kept for the end of the call, where the seasons that needed little have
+// left their share for it.
+struct OpenAnswer {
+  int s = 0;
+  std::size_t row = 0;  // its row in the status columns
+  int team = 0;
+  Goal g = Goal::kDivisionTitle;
+  Answer reach;
+  Answer miss;
+  int games_left = 0;
+  int spent = 0;  // the checks the first tries of its goal spent
+};
+
 class StatusRun {
  public:
   StatusRun(const League& league, const StatusOptions& options,
@@ -77,17 +94,23 @@ class StatusRun {
   void season(int s, std::span<const Game> played, std::span<const Game> open, bool single_season);
   void season(int s, const PlayedAggregates& sums, std::span<const Game> played,
               std::span<const Game> open, bool single_season);
+  // The answers the seasons left open, tried again cheapest first.
+  void finish(const Inputs& inputs);
 
   StatusRows rows;
 
  private:
+  void build(int s, const PlayedAggregates& sums, std::span<const Game> played,
+             std::span<const Game> open);
   void teams(int s, ScenarioRunner& runner, bool single_season);
-  void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g);
+  ProofBudgets budgets(int x, bool single_season);
+  void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, bool single_season);
+  int settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
+             StatusRows& out);
   int hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
            int runs);
   void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
   void search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss);
-  void scenario_row(int s, int x, Goal g, int proves, const Answer& answer);
   void group_check(TeamStatus& status, Goal g, bool reach);
 
   const League& league_;
@@ -97,8 +120,69 @@ class StatusRun {
   SeasonOver season_over_;
   int proof_pool_ = 0;
   int open_answers_pool_ = 0;  // what the seasons so far left for open answers
+  std::vector<OpenAnswer> open_answers_;
+  // The open answers, this one included, that the open answers' pool has
+  // yet to serve.
+  int waiting_ = 1;
   clinching::Season season_;
 };
+
+void scenario_row(StatusRows& out, int s, int x, Goal g, int proves, const Answer& answer) {
+  if (answer.kind != Answer::kWitness || !answer.scenario) return;
+  out.scenario_sim.push_back(s);
+  out.scenario_team.push_back(x);
+  out.scenario_goal.push_back(static_cast<int>(g));
+  out.scenario_proves.push_back(proves);
+  out.scenario_coin_toss.push_back(answer.coin_toss ? 1 : 0);
+  for (signed char entry : *answer.scenario) out.scenario_result.push_back(entry - 1);
+}
+
+// The scenario rows of `later` merged into those of `rows`, both ordered by
+// season, team, goal and direction as the rows of one pass are; a row's
+// results are the open games of its season, `games(s)` of them.
+void merge_scenarios(StatusRows& rows, const StatusRows& later,
+                     const std::function<std::size_t(int)>& games) {
+  struct Row {
+    const StatusRows* from;
+    std::size_t index;
+    std::size_t offset;
+  };
+  std::vector<Row> all;
+  for (const StatusRows* from : std::array<const StatusRows*, 2>{&rows, &later}) {
+    std::size_t offset = 0;
+    for (std::size_t k = 0; k < from->scenario_sim.size(); ++k) {
+      all.push_back({from, k, offset});
+      offset += games(from->scenario_sim[k]);
+    }
+    if (offset != from->scenario_result.size()) throw EngineError("Scenario rows lost their games");
+  }
+  const auto key = [](const Row& r) {
+    const StatusRows& f = *r.from;
+    return std::array{f.scenario_sim[r.index], f.scenario_team[r.index], f.scenario_goal[r.index],
+                      f.scenario_proves[r.index]};
+  };
+  std::stable_sort(all.begin(), all.end(),
+                   [&](const Row& a, const Row& b) { return key(a) < key(b); });
+  StatusRows merged;
+  for (const Row& r : all) {
+    const StatusRows& f = *r.from;
+    merged.scenario_sim.push_back(f.scenario_sim[r.index]);
+    merged.scenario_team.push_back(f.scenario_team[r.index]);
+    merged.scenario_goal.push_back(f.scenario_goal[r.index]);
+    merged.scenario_proves.push_back(f.scenario_proves[r.index]);
+    merged.scenario_coin_toss.push_back(f.scenario_coin_toss[r.index]);
+    const auto first = f.scenario_result.begin() + static_cast<std::ptrdiff_t>(r.offset);
+    merged.scenario_result.insert(
+        merged.scenario_result.end(), first,
+        first + static_cast<std::ptrdiff_t>(games(f.scenario_sim[r.index])));
+  }
+  rows.scenario_sim = std::move(merged.scenario_sim);
+  rows.scenario_team = std::move(merged.scenario_team);
+  rows.scenario_goal = std::move(merged.scenario_goal);
+  rows.scenario_proves = std::move(merged.scenario_proves);
+  rows.scenario_coin_toss = std::move(merged.scenario_coin_toss);
+  rows.scenario_result = std::move(merged.scenario_result);
+}
 
 // The played games are summed once, for the season and for its runner.
 void StatusRun::season(int s, std::span<const Game> played, std::span<const Game> open,
@@ -109,16 +193,54 @@ void StatusRun::season(int s, std::span<const Game> played, std::span<const Game
 void StatusRun::season(int s, const PlayedAggregates& sums, std::span<const Game> played,
                        std::span<const Game> open, bool single_season) {
   interrupt_();
-  season_.build(sums, played, open, league_, options_.seeds[s - 1]);
+  build(s, sums, played, open);
   ScenarioRunner runner(sums, open, league_, season_.seeds);
+  if (season_.remaining.empty()) season_over_.build(season_, runner);
+  if (!single_season) open_answers_pool_ += ProofBudgets::open_answers_share(season_);
   teams(s, runner, single_season);
+  // What the season's teams left of its pool is kept for the answers left
+  // open: a season that settles everything cheaply funds those that do not.
+  if (!single_season) open_answers_pool_ += proof_pool_;
+}
+
+void StatusRun::build(int s, const PlayedAggregates& sums, std::span<const Game> played,
+                      std::span<const Game> open) {
+  season_.build(sums, played, open, league_, options_.seeds[s - 1]);
+  season_over_.complete = false;
+  proof_pool_ = ProofBudgets::season_pool(season_);
+}
+
+// Cheapest first: an answer of a team with fewer games left, then one whose
+// first tries spent less, settles for less work, so that the pool settles
+// as many as it can. Each season is built again for its answers.
+void StatusRun::finish(const Inputs& inputs) {
+  std::stable_sort(open_answers_.begin(), open_answers_.end(),
+                   [](const OpenAnswer& a, const OpenAnswer& b) {
+                     return std::pair(a.games_left, a.spent) < std::pair(b.games_left, b.spent);
+                   });
+  StatusRows later;
+  waiting_ = static_cast<int>(open_answers_.size());
+  for (OpenAnswer& a : open_answers_) {
+    interrupt_();
+    const std::span<const Game> played = inputs.played.season(a.s);
+    const std::span<const Game> open = inputs.open.season(a.s);
+    const PlayedAggregates sums(played, league_, false);
+    build(a.s, sums, played, open);
+    ScenarioRunner runner(sums, open, league_, season_.seeds);
+    TeamStatus status(season_, a.team, flow_, runner, season_over_, options_.self_check,
+                      budgets(a.team, false));
+    rows.status[static_cast<int>(a.g)][a.row] =
+        settle(a.s, status, runner, a.g, a.reach, a.miss, later);
+    --waiting_;
+  }
+  waiting_ = 1;
+  if (!later.scenario_sim.empty()) {
+    merge_scenarios(rows, later, [&](int s) { return inputs.open.season(s).size(); });
+  }
+  open_answers_.clear();
 }
 
 void StatusRun::teams(int s, ScenarioRunner& runner, bool single_season) {
-  season_over_.complete = false;
-  if (season_.remaining.empty()) season_over_.build(season_, runner);
-  proof_pool_ = ProofBudgets::season_pool(season_);
-  if (!single_season) open_answers_pool_ += ProofBudgets::open_answers_share(season_);
   for (int x = 0; x < kTeams; ++x) {
     if (season_.total_games[x] < 1 || ((options_.teams >> x) & 1u) == 0) continue;
     rows.sim.push_back(s);
@@ -127,32 +249,55 @@ void StatusRun::teams(int s, ScenarioRunner& runner, bool single_season) {
     rows.losses.push_back(season_.data.losses[x]);
     rows.ties.push_back(season_.data.ties[x]);
     rows.games_left.push_back(season_.remaining_games[x]);
-    ProofBudgets budgets = single_season
-                               ? ProofBudgets::single_season()
-                               : ProofBudgets::simulated_season(season_.remaining_games[x]);
-    if (!single_season) budgets.pool = &proof_pool_;
-    TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check, budgets);
-    for (Goal g : kAllGoals) goal(s, status, runner, g);
+    TeamStatus status(season_, x, flow_, runner, season_over_, options_.self_check,
+                      budgets(x, single_season));
+    for (Goal g : kAllGoals) goal(s, status, runner, g, single_season);
   }
 }
 
-void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) {
+ProofBudgets StatusRun::budgets(int x, bool single_season) {
+  if (single_season) return ProofBudgets::single_season();
+  ProofBudgets budgets = ProofBudgets::simulated_season(season_.remaining_games[x]);
+  budgets.pool = &proof_pool_;
+  return budgets;
+}
+
+// Over many seasons an answer the first tries and the quick hunt leave
+// undetermined waits for the end of the call.
+void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g,
+                     bool single_season) {
   auto& column = rows.status[static_cast<int>(g)];
   if (!options_.goals[static_cast<int>(g)]) {
     column.push_back(kMissing);
     return;
   }
+  const int spent = status.checks_spent();
   Answer reach = status.answer(g, true);
   Answer miss = status.answer(g, false);
   const bool has_open = !season_.remaining.empty();
   if (has_open && status_code(reach, miss, true) == kUndetermined) {
     hunt(status, runner, g, reach, miss, ProofBudgets::kQuickHuntRuns);
+    if (!single_season && status_code(reach, miss, true) == kUndetermined) {
+      const int x = status.team();
+      open_answers_.push_back({s, column.size(), x, g, std::move(reach), std::move(miss),
+                               season_.remaining_games[x], status.checks_spent() - spent});
+      column.push_back(kUndetermined);
+      return;
+    }
   }
-  if (has_open && !options_.search) search_open(status, g, reach, miss);
-  if (has_open && open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
-    second_try(status, runner, g, reach, miss);
-  }
+  column.push_back(settle(s, status, runner, g, reach, miss, rows));
+}
+
+// What is left to try on the goal's answers; its status code, the scenario
+// rows written to `out`.
+int StatusRun::settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
+                      Answer& miss, StatusRows& out) {
+  const bool has_open = !season_.remaining.empty();
   if (has_open) {
+    if (!options_.search) search_open(status, g, reach, miss);
+    if (open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
+      second_try(status, runner, g, reach, miss);
+    }
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
         reach =
@@ -168,11 +313,11 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g) 
       if (miss.kind == Answer::kImpossible) group_check(status, g, false);
     }
   }
-  column.push_back(status_code(reach, miss, has_open));
   if (options_.scenarios) {
-    scenario_row(s, status.team(), g, 1, reach);
-    scenario_row(s, status.team(), g, 2, miss);
+    scenario_row(out, s, status.team(), g, 1, reach);
+    scenario_row(out, s, status.team(), g, 2, miss);
   }
+  return status_code(reach, miss, has_open);
 }
 
 // The open answers of a goal left undetermined hunted for a witness, at
@@ -193,7 +338,9 @@ int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& 
 // witness, then tried again, with no cap on the partitions of its ties left
 // unproved and more witness runs, on checks drawn from what the call keeps
 // for such answers: the few that need far more than the others get it
-// without every answer being allowed as much.
+// without every answer being allowed as much. Each draws an even share of
+// what is left for the answers still waiting, and at least the least a try
+// waits for: many small tries settle more than a few large ones.
 void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
                            Answer& miss) {
   if (status_code(reach, miss, true) != kUndetermined) return;
@@ -203,7 +350,8 @@ void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, A
   open_answers_pool_ -=
       hunt(status, runner, g, reach, miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
   if (status_code(reach, miss, true) != kUndetermined) return;
-  int lent = std::min(open_answers_pool_, ProofBudgets::kMostPerOpenAnswer);
+  const int share = std::max(ProofBudgets::kLeastPerOpenAnswer, open_answers_pool_ / waiting_);
+  int lent = std::min({open_answers_pool_, ProofBudgets::kMostPerOpenAnswer, share});
   const int granted = lent;
   TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
                    ProofBudgets::open_answer(season_.remaining_games[status.team()], &lent));
@@ -214,15 +362,16 @@ void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, A
 
 // Over many seasons, an answer the first hunt left undetermined is searched
 // by fixing games in turn, before any second try, while the open answers'
-// pool holds what a search may cost: it fills that far only where few games
-// are left, and there the search settles answers a second try does not.
+// pool holds what a search may cost for every answer still waiting: it
+// fills that far only where few games are left, and there the search
+// settles answers a second try does not. Where many games are left, a
+// search would spend what the second tries of the answers after it need.
 void StatusRun::search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss) {
   if (status_code(reach, miss, true) != kUndetermined) return;
+  const auto owed = static_cast<long long>(ProofBudgets::kChecksPerSearch) * waiting_;
   for (const bool direction : {true, false}) {
     Answer& answer = direction ? reach : miss;
-    if (answer.kind != Answer::kOpen || open_answers_pool_ < ProofBudgets::kChecksPerSearch) {
-      continue;
-    }
+    if (answer.kind != Answer::kOpen || open_answers_pool_ < owed) continue;
     open_answers_pool_ -= ProofBudgets::kChecksPerSearch;
     answer =
         search_answer(season_, status.team(), g, direction, flow_, options_.self_check, interrupt_);
@@ -237,16 +386,6 @@ void StatusRun::group_check(TeamStatus& status, Goal g, bool reach) {
   }
 }
 
-void StatusRun::scenario_row(int s, int x, Goal g, int proves, const Answer& answer) {
-  if (answer.kind != Answer::kWitness || !answer.scenario) return;
-  rows.scenario_sim.push_back(s);
-  rows.scenario_team.push_back(x);
-  rows.scenario_goal.push_back(static_cast<int>(g));
-  rows.scenario_proves.push_back(proves);
-  rows.scenario_coin_toss.push_back(answer.coin_toss ? 1 : 0);
-  for (signed char entry : *answer.scenario) rows.scenario_result.push_back(entry - 1);
-}
-
 }  // namespace
 
 StatusRows compute_clinching_status(const GamesInput& played, const GamesInput& open,
@@ -258,6 +397,7 @@ StatusRows compute_clinching_status(const GamesInput& played, const GamesInput& 
   for (int s = 1; s <= played.n_sims; ++s) {
     run->season(s, inputs.played.season(s), inputs.open.season(s), played.n_sims == 1);
   }
+  run->finish(inputs);
   return std::move(run->rows);
 }
 

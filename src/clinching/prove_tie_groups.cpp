@@ -67,6 +67,7 @@ class TieGroupProof {
         places_(status.season().wild_cards),
         units_(kFlowCost *
                (status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0))),
+        granted_units_(units_),
         partitions_(status.budgets().partitions),
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
@@ -90,7 +91,8 @@ class TieGroupProof {
   }
 
   void run(Answer& out);
-  // Gives back to the season's pool what the answer did not use of it.
+  // Gives back to the season's pool what the answer did not use of it and
+  // counts what it used.
   void settle_pool() const;
 
  private:
@@ -127,6 +129,7 @@ class TieGroupProof {
   int opposite_;  // the outcome that contradicts the question outright
   int places_;
   int units_;
+  int granted_units_;
   int partitions_;
   int retries_;
   int witness_runs_;  // leaning completions left for partitions not proved
@@ -405,6 +408,7 @@ Answer TieGroupProof::branch(unsigned above, unsigned level, unsigned below, int
 }
 
 void TieGroupProof::settle_pool() const {
+  status_.add_checks_spent((granted_units_ - std::max(units_, 0)) / kFlowCost);
   int* pool = status_.budgets().pool;
   if (pool == nullptr) return;
   *pool = std::clamp(units_ / kFlowCost, 0, *pool);

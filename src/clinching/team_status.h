@@ -59,6 +59,10 @@ class TeamStatus {
   // step leaves level with X: the tie-breaking would place them on the wrong
   // side.
   unsigned held_strictly() const { return held_strictly_; }
+  // The checks the tie-group proofs of this status spent so far, for ranking
+  // the answers they left open by what they cost.
+  int checks_spent() const { return checks_spent_; }
+  void add_checks_spent(int checks) { checks_spent_ += checks; }
   // The team's tie proof `index`, built on first use: [0] X wins out and [1]
   // X loses out, used for the sides of level rivals and the tie-group proof;
   // [2] and [3] the same assumptions, a second pair for the tie-group proof.
@@ -107,6 +111,7 @@ class TeamStatus {
   std::array<std::optional<Answer>, kGoals> miss_answers_;
   int scenario_budget_ = 0;  // witness runs left in the current proof step
   unsigned held_strictly_ = 0;
+  int checks_spent_ = 0;
 };
 
 }  // namespace gridstat

@@ -1,6 +1,6 @@
 // Over many seasons, the answers that the proofs and the first hunt leave
-// undetermined are searched by fixing games in turn once the open answers'
-// pool holds what a search may cost.
+// undetermined are searched by fixing games in turn, at the end of the call,
+// when the open answers' pool holds what a search may cost.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clinching/clinching_status.h"
@@ -56,19 +57,21 @@ constexpr int kTeam = 14;
 constexpr int kSeeds = 7;
 
 // The fixture season_b after week 15, where team 14's first seed is settled
-// at once, `easy` times, then the simulated state; only team 14's rows.
-StatusRows after_easy_seasons(const SimulatedState& state, int easy) {
+// at once, `easy` times, with the simulated state before them (first) or
+// after them; only team 14's rows.
+StatusRows with_easy_seasons(const SimulatedState& state, int easy, bool first) {
   testing::GameRows played;
   testing::GameRows open;
   played.n_sims = open.n_sims = easy + 1;
+  const int hard = first ? 1 : easy + 1;
   for (const auto& g : testing::example_season("season_b").games) {
     if (g.game.type != kRegularSeason) continue;
-    for (int s = 1; s <= easy; ++s) {
-      (g.week <= 15 ? played : open).add(s, g.game.away, g.game.home, g.game.result);
+    for (int s = 1; s <= easy + 1; ++s) {
+      if (s != hard) (g.week <= 15 ? played : open).add(s, g.game.away, g.game.home, g.game.result);
     }
   }
-  for (const Game& g : state.played) played.add(easy + 1, g.away, g.home, g.result);
-  for (const Game& g : state.open) open.add(easy + 1, g.away, g.home, 0.0);
+  for (const Game& g : state.played) played.add(hard, g.away, g.home, g.result);
+  for (const Game& g : state.open) open.add(hard, g.away, g.home, 0.0);
   StatusOptions options;
   options.goals = {false, false, true};
   options.scenarios = true;
@@ -79,16 +82,20 @@ StatusRows after_easy_seasons(const SimulatedState& state, int easy) {
                                   [] {});
 }
 
-// The first seed of the state's team, and its witness when there is one.
-struct LastSeason {
+StatusRows after_easy_seasons(const SimulatedState& state, int easy) {
+  return with_easy_seasons(state, easy, false);
+}
+
+// The first seed of the state's team in season s, and its witness when
+// there is one.
+struct SeasonAnswer {
   int status = 0;
   std::optional<Completion> witness;
   bool coin_toss = false;
 };
 
-LastSeason last_season(const StatusRows& rows, std::size_t open_games) {
-  LastSeason last{rows.status[2].back(), std::nullopt, false};
-  const int s = rows.sim.back();
+SeasonAnswer season_answer(const StatusRows& rows, int s, std::size_t open_games) {
+  SeasonAnswer last{rows.status[2][static_cast<std::size_t>(s - 1)], std::nullopt, false};
   for (std::size_t k = 0; k < rows.scenario_sim.size(); ++k) {
     if (rows.scenario_sim[k] != s || rows.scenario_proves[k] != 1) continue;
     Completion c;
@@ -101,18 +108,43 @@ LastSeason last_season(const StatusRows& rows, std::size_t open_games) {
   return last;
 }
 
+SeasonAnswer last_season(const StatusRows& rows, std::size_t open_games) {
+  return season_answer(rows, rows.sim.back(), open_games);
+}
+
+void expect_replays(const SimulatedState& state, const SeasonAnswer& answer) {
+  ASSERT_EQ(answer.status, kStillOpen);
+  ASSERT_TRUE(answer.witness.has_value());
+  const League league = testing::fixture_league();
+  ScenarioRunner runner(state.played, state.open, league, kSeeds);
+  EXPECT_TRUE(testing::replays(runner, *answer.witness, Goal::kFirstSeed, kTeam, true,
+                               answer.coin_toss, kSeeds));
+}
+
 // After too few seasons to fill the pool the answer stays open;
 // after enough, the search shows it with a witness that replays.
 TEST(OpenAnswerSearch, EasySeasonsFundASearchWhoseWitnessReplays) {
   const SimulatedState state = simulated_after_week_15();
   EXPECT_EQ(last_season(after_easy_seasons(state, 2), state.open.size()).status, kUndetermined);
-  const LastSeason funded = last_season(after_easy_seasons(state, 20), state.open.size());
-  ASSERT_EQ(funded.status, kStillOpen);
-  ASSERT_TRUE(funded.witness.has_value());
-  const League league = testing::fixture_league();
-  ScenarioRunner runner(state.played, state.open, league, kSeeds);
-  EXPECT_TRUE(testing::replays(runner, *funded.witness, Goal::kFirstSeed, kTeam, true,
-                               funded.coin_toss, kSeeds));
+  expect_replays(state, last_season(after_easy_seasons(state, 20), state.open.size()));
+}
+
+// The answers left open wait for the end of the call: the easy seasons after
+// the state fund its search as well as those before it, and its witness row
+// takes its place among the others, ordered by season and direction.
+TEST(OpenAnswerSearch, EasySeasonsAfterTheOpenAnswerFundItToo) {
+  const SimulatedState state = simulated_after_week_15();
+  const StatusRows rows = with_easy_seasons(state, 20, true);
+  expect_replays(state, season_answer(rows, 1, state.open.size()));
+  ASSERT_GT(rows.scenario_sim.size(), 2u);
+  EXPECT_EQ(rows.scenario_sim.front(), 1);
+  for (std::size_t k = 1; k < rows.scenario_sim.size(); ++k) {
+    const auto key = [&](std::size_t i) {
+      return std::pair(rows.scenario_sim[i], rows.scenario_proves[i]);
+    };
+    EXPECT_LT(key(k - 1), key(k)) << "scenario row " << k;
+  }
+  EXPECT_EQ(rows.scenario_result.size(), rows.scenario_sim.size() * state.open.size());
 }
 
 }  // namespace
