@@ -238,18 +238,29 @@ std::span<const int> integers_or_empty(SEXP x) {
   return Rf_isNull(x) ? std::span<const int>{} : read_integers(x);
 }
 
+// The scenario inputs as views: see scenario_lines for their order.
+struct ScenarioInputs {
+  explicit ScenarioInputs(SEXP inputs)
+      : teams(read_integers(VECTOR_ELT(inputs, 0))),
+        goals(read_integers(VECTOR_ELT(inputs, 1))),
+        proof(read_integers(VECTOR_ELT(inputs, 2))),
+        tosses(read_logicals(VECTOR_ELT(inputs, 3))),
+        starts(read_integers(VECTOR_ELT(inputs, 4))),
+        all{read_integers(VECTOR_ELT(inputs, 5)), read_integers(VECTOR_ELT(inputs, 6)),
+            read_integers(VECTOR_ELT(inputs, 7)), needed_games(VECTOR_ELT(inputs, 8))},
+        names(VECTOR_ELT(inputs, 9)),
+        game_starts(integers_or_empty(VECTOR_ELT(inputs, 10))) {}
+
+  std::span<const int> teams, goals, proof, tosses, starts;
+  ScenarioGames all;
+  SEXP names;
+  std::span<const int> game_starts;
+};
+
 // The lines of the scenarios of `inputs` (see scenario_lines), checked.
 SEXP write_lines(SEXP inputs) {
-  const auto column = [&](int at) { return VECTOR_ELT(inputs, at); };
-  const auto teams = read_integers(column(0));
-  const auto goals = read_integers(column(1));
-  const auto proof = read_integers(column(2));
-  const auto tosses = read_logicals(column(3));
-  const auto starts = read_integers(column(4));
-  const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
-                          read_integers(column(7)), needed_games(column(8))};
-  SEXP names = column(9);
-  const auto game_starts = integers_or_empty(column(10));
+  const ScenarioInputs in(inputs);
+  const auto& [teams, goals, proof, tosses, starts, all, names, game_starts] = in;
   std::vector<std::string> team_names;
   for (int t = 0; t < kTeams; ++t) {
     team_names.emplace_back(cpp11::safe[Rf_translateCharUTF8](STRING_ELT(names, t)));
@@ -282,15 +293,8 @@ SEXP scenario_lines(SEXP inputs, bool deferred) {
     throw EngineError("Scenario inputs must be a list of 11");
   }
   const auto column = [&](int at) { return VECTOR_ELT(inputs, at); };
-  const auto teams = read_integers(column(0));
-  const auto goals = read_integers(column(1));
-  const auto proof = read_integers(column(2));
-  const auto tosses = read_logicals(column(3));
-  const auto starts = read_integers(column(4));
-  const ScenarioGames all{read_integers(column(5)), read_integers(column(6)),
-                          read_integers(column(7)), needed_games(column(8))};
-  SEXP names = column(9);
-  const auto game_starts = integers_or_empty(column(10));
+  const ScenarioInputs in(inputs);
+  const auto& [teams, goals, proof, tosses, starts, all, names, game_starts] = in;
   const std::size_t k = teams.size();
   const bool own_games = Rf_isNull(column(10));
   if (goals.size() != k || proof.size() != k || tosses.size() != k || starts.size() != k + 1 ||
