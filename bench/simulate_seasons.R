@@ -18,7 +18,8 @@
 #    answer.
 # 4. The chunk routine alone on a worker's share of those seasons, in one
 #    process and in `workers` forked processes at once, with chunks of 250
-#    and of 50: what the machine allows the engine's own work.
+#    and of 50, beside R's normal draws: what the machine allows the
+#    engine's own work, and any work.
 #
 # Every time is the median of `rounds` rounds (5). The workers are started
 # and have each played a piece before any call is timed, as in a session
@@ -279,31 +280,45 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
 # engine's own work. Chunks of 50 keep a fifth of the aggregates a chunk of
 # 250 holds from the ranking to the draft (some 20 kB a season): were the
 # memory a chunk touches what holds the workers back, they would scale
-# better.
+# better. Beside them R's normal draws, 10,000 at a time, touch nothing
+# beyond a core's own cache: what the machine allows any work.
 if (.Platform$OS.type == "unix" && workers > 1) {
   share <- parallel_sims %/% workers
   cat(sprintf(paste("\n4. the chunk routine alone, %d seasons in one process and in each of %d",
                     "forked processes at once,\n   median of %d rounds; load %s\n"),
               share, workers, rounds, load()))
+  # Each piece of work alone, then in every process at once, round after
+  # round, the pieces in turn within a round so that they meet the same load.
+  set.seed(1)
+  work <- list("R's normal draws" = function() for (i in 1:500) stats::rnorm(1e4))
   for (keep in c(TRUE, FALSE)) {
     for (size in c(chunk_size, 50L)) {
-      set.seed(1)
       plan <- chunk_plan(share, keep, size)
-      times <- matrix(NA_real_, rounds, 3)
-      for (round in seq_len(rounds)) {
-        times[round, 1] <- seconds(play_chunks(plan, NULL))
-        each <- unlist(parallel::mclapply(seq_len(workers), function(w) {
-          seconds(play_chunks(plan, NULL))
-        }, mc.cores = workers))
-        times[round, 2:3] <- c(stats::median(each), max(each))
-      }
-      linear <- apply(times[, 1] / times[, 2:3, drop = FALSE], 2, median_of)
-      m <- apply(times, 2, median_of)
-      cat(sprintf(paste("  %-15s chunks of %3d: alone %.2f s; at once %.2f s a process, %.0f%% of",
-                        "linear, the slowest %.2f s, %.0f%%; load %.1f\n"),
-                  if (keep) "standings kept" else "summary only", size, m[[1]], m[[2]],
-                  100 * linear[[1]], m[[3]], 100 * linear[[2]],
-                  scan("/proc/loadavg", quiet = TRUE, n = 1)))
+      what <- sprintf("%s, chunks of %d", if (keep) "standings kept" else "summary only", size)
+      work[[what]] <- local({
+        plan <- plan
+        function() play_chunks(plan, NULL)
+      })
     }
   }
+  times <- array(NA_real_, c(rounds, length(work), 3))
+  loads <- numeric()
+  for (round in seq_len(rounds)) {
+    for (k in seq_along(work)) {
+      times[round, k, 1] <- seconds(work[[k]]())
+      each <- unlist(parallel::mclapply(seq_len(workers), function(w) seconds(work[[k]]()),
+                                        mc.cores = workers))
+      times[round, k, 2:3] <- c(stats::median(each), max(each))
+    }
+    loads <- c(loads, scan("/proc/loadavg", quiet = TRUE, n = 1))
+  }
+  for (k in seq_along(work)) {
+    own <- matrix(times[, k, ], rounds)
+    linear <- apply(own[, 1] / own[, 2:3, drop = FALSE], 2, median_of)
+    m <- apply(own, 2, median_of)
+    cat(sprintf(paste("  %-30s alone %.2f s; at once %.2f s a process, %.0f%% of linear, the",
+                      "slowest %.2f s, %.0f%%\n"),
+                names(work)[[k]], m[[1]], m[[2]], 100 * linear[[1]], m[[3]], 100 * linear[[2]]))
+  }
+  cat(sprintf("  load after each round: %s\n", paste(format(loads, nsmall = 1), collapse = ", ")))
 }
