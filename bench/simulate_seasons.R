@@ -16,6 +16,10 @@
 #    time, which shows what the machine allows as it is loaded; and the
 #    session's peak memory (R's heap, from gc()) against the size of the
 #    answer.
+# 4. The chunk routine alone on a worker's share of those seasons, in one
+#    process and in `workers` forked processes at once, with chunks of 250
+#    and of 50, beside R's normal draws: what the machine allows the
+#    engine's own work, and any work.
 #
 # Every time is the median of `rounds` rounds (5). The workers are started
 # and have each played a piece before any call is timed, as in a session
@@ -47,20 +51,31 @@ cat(sprintf("schedule: %d games in %d weeks; chunks of %d; %d cores, load %s\n",
 median_of <- function(times) stats::median(times)
 seconds <- function(expr) system.time(expr)[["elapsed"]]
 
-# The routine calls alone: the setup simulate_seasons makes, then one table,
-# a chunk routine call per chunk on the chunk's stream, and the columns.
-routines_only <- function(n, keep_standings) {
+# The setup simulate_seasons makes, and the first season, length and stream
+# of every chunk.
+chunk_plan <- function(n, keep_standings, size = chunk_size) {
   setup <- internal("season_setup")(schedule, league, ratings, 7L, 3L, elo_model(), "now")
-  native <- internal("native_setup")(setup, n, keep_standings, FALSE)
-  first <- seq.int(1L, n, by = chunk_size)
-  streams <- internal("chunk_streams")(length(first))
+  first <- seq.int(1L, n, by = size)
+  list(native = internal("native_setup")(setup, n, keep_standings, FALSE), first = first,
+       count = pmin(size, n - first + 1L), streams = internal("chunk_streams")(length(first)))
+}
+
+# A chunk routine call per chunk on the chunk's stream, into `table`, or
+# packed as a worker plays them when `table` is NULL.
+play_chunks <- function(plan, table) {
+  for (k in seq_along(plan$first)) {
+    assign(".Random.seed", plan$streams[[k]], envir = globalenv())
+    .Call(internal("_gridstat_simulate_chunk_cpp"), plan$native, table, plan$first[[k]],
+          plan$count[[k]])
+  }
+}
+
+# The routine calls alone: one table, the chunks, and the columns.
+routines_only <- function(n, keep_standings) {
+  plan <- chunk_plan(n, keep_standings)
   function() {
-    table <- .Call(internal("_gridstat_simulation_table_cpp"), native)
-    for (k in seq_along(first)) {
-      assign(".Random.seed", streams[[k]], envir = globalenv())
-      .Call(internal("_gridstat_simulate_chunk_cpp"), native, table, first[[k]],
-            min(chunk_size, n - first[[k]] + 1L))
-    }
+    table <- .Call(internal("_gridstat_simulation_table_cpp"), plan$native)
+    play_chunks(plan, table)
     .Call(internal("_gridstat_simulation_result_cpp"), table)
   }
 }
@@ -256,4 +271,54 @@ if (requireNamespace("future", quietly = TRUE) && workers > 1) {
   future::plan(future::sequential)
   parallel::stopCluster(cluster)
   cat(sprintf("  load after: %s\n", load()))
+}
+
+# The chunk routine alone, as a worker plays it (packed, no table), on a
+# worker's share of parallel_sims: in one process, then in each of `workers`
+# forked processes at once, round after round. No R runs around the routine
+# and nothing is sent, so this is the share of linear the machine allows the
+# engine's own work. Chunks of 50 keep a fifth of the aggregates a chunk of
+# 250 holds from the ranking to the draft (some 20 kB a season): were the
+# memory a chunk touches what holds the workers back, they would scale
+# better. Beside them R's normal draws, 10,000 at a time, touch nothing
+# beyond a core's own cache: what the machine allows any work.
+if (.Platform$OS.type == "unix" && workers > 1) {
+  share <- parallel_sims %/% workers
+  cat(sprintf(paste("\n4. the chunk routine alone, %d seasons in one process and in each of %d",
+                    "forked processes at once,\n   median of %d rounds; load %s\n"),
+              share, workers, rounds, load()))
+  # Each piece of work alone, then in every process at once, round after
+  # round, the pieces in turn within a round so that they meet the same load.
+  set.seed(1)
+  work <- list("R's normal draws" = function() for (i in 1:500) stats::rnorm(1e4))
+  for (keep in c(TRUE, FALSE)) {
+    for (size in c(chunk_size, 50L)) {
+      plan <- chunk_plan(share, keep, size)
+      what <- sprintf("%s, chunks of %d", if (keep) "standings kept" else "summary only", size)
+      work[[what]] <- local({
+        plan <- plan
+        function() play_chunks(plan, NULL)
+      })
+    }
+  }
+  times <- array(NA_real_, c(rounds, length(work), 3))
+  loads <- numeric()
+  for (round in seq_len(rounds)) {
+    for (k in seq_along(work)) {
+      times[round, k, 1] <- seconds(work[[k]]())
+      each <- unlist(parallel::mclapply(seq_len(workers), function(w) seconds(work[[k]]()),
+                                        mc.cores = workers))
+      times[round, k, 2:3] <- c(stats::median(each), max(each))
+    }
+    loads <- c(loads, scan("/proc/loadavg", quiet = TRUE, n = 1))
+  }
+  for (k in seq_along(work)) {
+    own <- matrix(times[, k, ], rounds)
+    linear <- apply(own[, 1] / own[, 2:3, drop = FALSE], 2, median_of)
+    m <- apply(own, 2, median_of)
+    cat(sprintf(paste("  %-30s alone %.2f s; at once %.2f s a process, %.0f%% of linear, the",
+                      "slowest %.2f s, %.0f%%\n"),
+                names(work)[[k]], m[[1]], m[[2]], 100 * linear[[1]], m[[3]], 100 * linear[[2]]))
+  }
+  cat(sprintf("  load after each round: %s\n", paste(format(loads, nsmall = 1), collapse = ", ")))
 }
