@@ -40,6 +40,8 @@ struct ProofBudgets {
   // one answer may draw on.
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
+  // The checks of the short try every open answer gets first.
+  static constexpr int kShortTry = 1000;
   static constexpr int kMostPerOpenAnswer = 20000;
   // Completions ranked by the first witness hunt of every answer left open,
   // paid by no pool: the rivals ranked ahead of X dethroned in a few runs
