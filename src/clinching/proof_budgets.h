@@ -48,10 +48,12 @@ struct ProofBudgets {
   // settle most of the answers any hunt settles.
   static constexpr int kQuickHuntRuns = 16;
   // Completions ranked by the second witness hunt of an answer left open, and the
-  // checks each costs the open answers' pool (a ranking takes about as long
-  // as four flows).
+  // checks each costs the open answers' pool. A ranking takes about as long
+  // as four flows, but the pool pays for the second proofs, whose every
+  // check brings tie proofs it does not count: a check of theirs takes as
+  // long as three rankings.
   static constexpr int kHuntRuns = 96;
-  static constexpr int kChecksPerHuntRun = 4;
+  static constexpr int kChecksPerHuntRun = 1;
   // What the open answers' pool pays for a search of an answer left open,
   // the checks its most evaluations cost with three games left (an
   // evaluation analyses a smaller season: about sixty flows). A pool that
