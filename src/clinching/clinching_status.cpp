@@ -83,6 +83,8 @@ struct OpenAnswer {
   Answer miss;
   int games_left = 0;
   int spent = 0;  // the checks the first tries of its goal spent
+  // Its short try spent every check it was lent: more checks may settle it.
+  bool starved = false;
 };
 
 class StatusRun {
@@ -105,11 +107,15 @@ class StatusRun {
   void teams(int s, ScenarioRunner& runner, bool single_season);
   ProofBudgets budgets(int x, bool single_season);
   void goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, bool single_season);
-  int settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
-             StatusRows& out);
+  int settle(int s, TeamStatus& status, Goal g, Answer& reach, Answer& miss, StatusRows& out);
   int hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
            int runs);
+  void with_status(const OpenAnswer& a, const Inputs& inputs,
+                   const std::function<void(TeamStatus&, ScenarioRunner&)>& use);
+  void short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& runner);
   void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
+  bool proof_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
+                 int most);
   void search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss);
   void group_check(TeamStatus& status, Goal g, bool reach);
 
@@ -212,26 +218,33 @@ void StatusRun::build(int s, const PlayedAggregates& sums, std::span<const Game>
 
 // Cheapest first: an answer of a team with fewer games left, then one whose
 // first tries spent less, settles for less work, so that the pool settles
-// as many as it can. Each season is built again for its answers.
+// as many as it can. Every answer first gets a short try; then those whose
+// short try spent all it was lent share what is left. The first tries spend
+// alike on answers that a few hundred checks settle and on answers that
+// need thousands, and only a short try tells them apart; a try that ended
+// with checks left ended on a cap that more checks do not lift.
 void StatusRun::finish(const Inputs& inputs) {
   std::stable_sort(open_answers_.begin(), open_answers_.end(),
                    [](const OpenAnswer& a, const OpenAnswer& b) {
                      return std::pair(a.games_left, a.spent) < std::pair(b.games_left, b.spent);
                    });
-  StatusRows later;
   waiting_ = static_cast<int>(open_answers_.size());
   for (OpenAnswer& a : open_answers_) {
-    interrupt_();
-    const std::span<const Game> played = inputs.played.season(a.s);
-    const std::span<const Game> open = inputs.open.season(a.s);
-    const PlayedAggregates sums(played, league_, false);
-    build(a.s, sums, played, open);
-    ScenarioRunner runner(sums, open, league_, season_.seeds);
-    TeamStatus status(season_, a.team, flow_, runner, season_over_, options_.self_check,
-                      budgets(a.team, false));
-    rows.status[static_cast<int>(a.g)][a.row] =
-        settle(a.s, status, runner, a.g, a.reach, a.miss, later);
+    with_status(a, inputs,
+                [&](TeamStatus& status, ScenarioRunner& runner) { short_try(a, status, runner); });
     --waiting_;
+  }
+  waiting_ = static_cast<int>(std::count_if(open_answers_.begin(), open_answers_.end(),
+                                            [](const OpenAnswer& a) { return a.starved; }));
+  StatusRows later;
+  for (OpenAnswer& a : open_answers_) {
+    with_status(a, inputs, [&](TeamStatus& status, ScenarioRunner& runner) {
+      if (a.starved) {
+        second_try(status, runner, a.g, a.reach, a.miss);
+        --waiting_;
+      }
+      rows.status[static_cast<int>(a.g)][a.row] = settle(a.s, status, a.g, a.reach, a.miss, later);
+    });
   }
   waiting_ = 1;
   if (!later.scenario_sim.empty()) {
@@ -285,19 +298,15 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g,
       return;
     }
   }
-  column.push_back(settle(s, status, runner, g, reach, miss, rows));
+  column.push_back(settle(s, status, g, reach, miss, rows));
 }
 
 // What is left to try on the goal's answers; its status code, the scenario
 // rows written to `out`.
-int StatusRun::settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
-                      Answer& miss, StatusRows& out) {
+int StatusRun::settle(int s, TeamStatus& status, Goal g, Answer& reach, Answer& miss,
+                      StatusRows& out) {
   const bool has_open = !season_.remaining.empty();
   if (has_open) {
-    if (!options_.search) search_open(status, g, reach, miss);
-    if (open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
-      second_try(status, runner, g, reach, miss);
-    }
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
         reach =
@@ -334,30 +343,61 @@ int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& 
   return hunted;
 }
 
-// An answer that one of many seasons leaves undetermined is hunted for a
-// witness, then tried again, with no cap on the partitions of its ties left
-// unproved and more witness runs, on checks drawn from what the call keeps
-// for such answers: the few that need far more than the others get it
-// without every answer being allowed as much. Each draws an even share of
-// what is left for the answers still waiting, and at least the least a try
-// waits for: many small tries settle more than a few large ones.
-void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
-                           Answer& miss) {
-  if (status_code(reach, miss, true) != kUndetermined) return;
-  // A longer hunt than the first, far cheaper than a second proof, paid
-  // from the same checks.
+// The open answer's season built again, and a status of its team.
+void StatusRun::with_status(const OpenAnswer& a, const Inputs& inputs,
+                            const std::function<void(TeamStatus&, ScenarioRunner&)>& use) {
+  interrupt_();
+  const std::span<const Game> played = inputs.played.season(a.s);
+  const std::span<const Game> open = inputs.open.season(a.s);
+  const PlayedAggregates sums(played, league_, false);
+  build(a.s, sums, played, open);
+  ScenarioRunner runner(sums, open, league_, season_.seeds);
+  TeamStatus status(season_, a.team, flow_, runner, season_over_, options_.self_check,
+                    budgets(a.team, false));
+  use(status, runner);
+}
+
+// The short try at an open answer, before any answer gets a larger one: the
+// search by fixing games where the pool holds it, a longer hunt than the
+// first, far cheaper than a second proof and paid from the same checks,
+// then a proof on the short try's checks.
+void StatusRun::short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& runner) {
+  if (!options_.search) search_open(status, a.g, a.reach, a.miss);
+  if (open_answers_pool_ < ProofBudgets::kShortTry) return;
   const int runs = ProofBudgets::kHuntRuns;
   open_answers_pool_ -=
-      hunt(status, runner, g, reach, miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
-  if (status_code(reach, miss, true) != kUndetermined) return;
+      hunt(status, runner, a.g, a.reach, a.miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
+  a.starved = proof_try(status, runner, a.g, a.reach, a.miss, ProofBudgets::kShortTry);
+}
+
+// An answer that one of many seasons leaves undetermined is tried again,
+// with no cap on the partitions of its ties left unproved and more witness
+// runs, on checks drawn from what the call keeps for such answers: the few
+// that need far more than the others get it without every answer being
+// allowed as much. Each draws an even share of what is left for the
+// answers still waiting, and at least the least a try waits for: many
+// small tries settle more than a few large ones.
+void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
+                           Answer& miss) {
+  if (open_answers_pool_ < ProofBudgets::kLeastPerOpenAnswer) return;
   const int share = std::max(ProofBudgets::kLeastPerOpenAnswer, open_answers_pool_ / waiting_);
-  int lent = std::min({open_answers_pool_, ProofBudgets::kMostPerOpenAnswer, share});
+  proof_try(status, runner, g, reach, miss, std::min(ProofBudgets::kMostPerOpenAnswer, share));
+}
+
+// A second proof of the open answers of a goal, lent at most `most` checks
+// of the open answers' pool; whether it left the answer undetermined with
+// every check lent spent.
+bool StatusRun::proof_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
+                          Answer& miss, int most) {
+  if (status_code(reach, miss, true) != kUndetermined) return false;
+  int lent = std::min(open_answers_pool_, most);
   const int granted = lent;
   TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
                    ProofBudgets::open_answer(season_.remaining_games[status.team()], &lent));
   if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
   if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
   open_answers_pool_ -= granted - lent;
+  return lent <= 0 && status_code(reach, miss, true) == kUndetermined;
 }
 
 // Over many seasons, an answer the first hunt left undetermined is searched

@@ -40,16 +40,20 @@ struct ProofBudgets {
   // one answer may draw on.
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
+  // The checks of the short try every open answer gets first.
+  static constexpr int kShortTry = 1000;
   static constexpr int kMostPerOpenAnswer = 20000;
   // Completions ranked by the first witness hunt of every answer left open,
   // paid by no pool: the rivals ranked ahead of X dethroned in a few runs
   // settle most of the answers any hunt settles.
   static constexpr int kQuickHuntRuns = 16;
   // Completions ranked by the second witness hunt of an answer left open, and the
-  // checks each costs the open answers' pool (a ranking takes about as long
-  // as four flows).
+  // checks each costs the open answers' pool. A ranking takes about as long
+  // as four flows, but the pool pays for the second proofs, whose every
+  // check brings tie proofs it does not count: a check of theirs takes as
+  // long as three rankings.
   static constexpr int kHuntRuns = 96;
-  static constexpr int kChecksPerHuntRun = 4;
+  static constexpr int kChecksPerHuntRun = 1;
   // What the open answers' pool pays for a search of an answer left open,
   // the checks its most evaluations cost with three games left (an
   // evaluation analyses a smaller season: about sixty flows). A pool that

@@ -110,6 +110,7 @@ class TieGroupProof {
   }
   // flow_checked: the partition's flow was checked on the way to it.
   bool leaf(unsigned above, unsigned level, unsigned below, bool flow_checked = false);
+  bool witnessed(const Completion& scenario);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
   int outcome(TieProof& proof, unsigned above, unsigned level);
@@ -326,6 +327,12 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
     if (!spend(kFlowCost)) return true;
     if (!check_.exact(above, level, below, status_.flow(), nullptr, nullptr)) return false;
   }
+  // Once no final pass can prove the answer and the partitions deferred hold
+  // the leaning completions, a partition can only show a witness on its two
+  // runs: its proofs, far dearer, would only spare those.
+  if (exhausted_ && !deferred_.empty()) {
+    return witnessed(completion_of(above, level, below)) || --partitions_ <= 0;
+  }
   TieProof& proof = second();
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);
@@ -335,10 +342,7 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
     return false;
   }
   Completion s = completion_of(above, level, below);
-  for (const signed char fill : {2, 0}) {
-    answer_ = status_.try_scenario(goal_, filled(s, fill), reach_);
-    if (answer_.kind == Answer::kWitness) return true;
-  }
+  if (witnessed(s)) return true;
   if (retries_-- > 0) {
     proof.carry_facts(true, false);
     o = outcome(proof, above, level);
@@ -360,6 +364,16 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
     }
   }
   return unresolved(above, level, below, o, std::move(s));
+}
+
+// Whether the partition's completion, its undecided games filled with home
+// wins or with away wins, gives the answer asked for (then the answer).
+bool TieGroupProof::witnessed(const Completion& scenario) {
+  for (const signed char fill : {2, 0}) {
+    answer_ = status_.try_scenario(goal_, filled(scenario, fill), reach_);
+    if (answer_.kind == Answer::kWitness) return true;
+  }
+  return false;
 }
 
 bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, int outcome,

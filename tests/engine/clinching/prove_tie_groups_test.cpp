@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fixture_question.h"
 #include "support/fixture_seasons.h"
 #include "support/season_builder.h"
 #include "support/status_fixture.h"
@@ -138,6 +139,35 @@ TEST(ProveTieGroups, OneNodeProvesTheBerthForThePartitionsBeneathIt) {
     const auto p = testing::status_of(std::move(season), 29, budgets, true);
     SCOPED_TRACE(::testing::Message() << c.checks << " checks");
     EXPECT_EQ(prove(p->status, Goal::kPlayoffBerth, true).kind, c.kind);
+  }
+}
+
+// Season b after week 15, team 7's first seed: its witness is the
+// completion of a partition that the search meets after the first one its
+// tie proofs leave open. With room to defer only that one, the search can
+// no longer prove the answer, and must still try the completions of the
+// partitions after it; with room for all, it finds the same witness.
+TEST(ProveTieGroups, ASearchThatCanNoLongerProveStillTriesLaterPartitions) {
+  for (const int cases : {1, 512}) {
+    ProofBudgets budgets = ProofBudgets::single_season();
+    budgets.cases = cases;
+    budgets.retries = 0;
+    budgets.branches = 0;
+    budgets.lean_ties = false;
+    const auto p = testing::status_of(testing::fixture_state("season_b", 7, 15), 7, budgets, true);
+    SCOPED_TRACE(::testing::Message() << "room for " << cases << " deferred partitions");
+    const Answer a = p->status.answer(Goal::kFirstSeed, true);
+    ASSERT_EQ(a.kind, Answer::kWitness);
+    ASSERT_TRUE(a.scenario.has_value());
+    int shown = 0;
+    int rankings = 0;
+    p->runner.run(*a.scenario, 4096,
+                  [&](const RankResult& division, const RankResult& conference, bool) {
+                    ++rankings;
+                    shown += goal_reached(Goal::kFirstSeed, 7, division, conference, 7);
+                    return false;
+                  });
+    EXPECT_TRUE(a.coin_toss ? shown > 0 : shown == rankings);
   }
 }
 
