@@ -39,7 +39,7 @@ class RecentLater {
 // the branch where no outcome is shown on a side it could settle.
 class BranchOutcomes {
  public:
-  static constexpr int kMaxFree = 4;
+  static constexpr int kMaxFree = 5;
   // The recent completions an outcome is first tried against.
   static constexpr std::size_t kFirstTries = 2;
   // Whether the completion (week, then later games) shows the team
