@@ -24,9 +24,10 @@
 #'   `away` and `home`; `NULL` (the default) in the final week.
 #' @param teams The teams to analyse, as named in `league`; `NULL` for all.
 #' @param query_limit The clinching queries one team and goal may run before
-#'   its answer is given up as unfinished. A few races decided by strength of
-#'   victory two weeks from the end have answers of thousands of terms that
-#'   need several hundred thousand queries.
+#'   its answer is given up as unfinished. A race decided by strength of
+#'   victory two weeks from the end can have an answer of thousands of terms;
+#'   the largest among the seasons shipped with the package needs about
+#'   60,000 queries.
 #' @return A data frame of class `"gridstat_scenarios"`, one row per
 #'   condition: `team`, `goal` (`"division"`, `"playoffs"` or
 #'   `"first_seed"`), `kind` (`"clinch"`, `"eliminated"`, `"coin_toss"` or

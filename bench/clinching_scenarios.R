@@ -6,8 +6,9 @@
 # cover (the settled outcomes widened one by one) in the same run, their
 # conditions, the answers proved to have the fewest terms and conditions
 # and the seconds of the cover.
-# Run from the package root after `sh tools/install`.
-lib <- file.path("build", "rlib")
+# Run from the package root after `sh tools/install` (or with the library
+# GRIDSTAT_BENCH_LIB names, to time two builds side by side).
+lib <- Sys.getenv("GRIDSTAT_BENCH_LIB", file.path("build", "rlib"))
 if (dir.exists(lib)) .libPaths(c(normalizePath(lib), .libPaths()))
 library(gridstat)
 

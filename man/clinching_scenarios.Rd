@@ -49,9 +49,10 @@ of the conference) and \code{"first_seed"} (strings or a factor).}
 \item{teams}{The teams to analyse, as named in \code{league}; \code{NULL} for all.}
 
 \item{query_limit}{The clinching queries one team and goal may run before
-its answer is given up as unfinished. A few races decided by strength of
-victory two weeks from the end have answers of thousands of terms that
-need several hundred thousand queries.}
+its answer is given up as unfinished. A race decided by strength of
+victory two weeks from the end can have an answer of thousands of terms;
+the largest among the seasons shipped with the package needs about
+60,000 queries.}
 
 \item{x}{A result of \code{clinching_scenarios()}.}
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 
+#include "clinching/branch_outcomes.h"
 #include "clinching/clinching_status.h"
 #include "clinching/short_cover.h"
 #include "clinching/week_bounds.h"
@@ -58,6 +59,13 @@ struct Leaf {
 // branch splits on the first game, in the team's order, where the outcome
 // that spoils such a certificate differs from the witness it tried, else
 // where its two witnesses differ.
+//
+// A branch with few free games left, with later games, is settled outcome
+// by outcome instead: each is ranked under the later games of the team's
+// recent witnesses, and the analysis is asked only about parts of the
+// branch none of whose outcomes such a ranking shows on a side still open.
+// Deep in a tree most branches are settled that way, and the analyses left
+// are mostly those that prove a part clinched or eliminated.
 class TreeWalk {
  public:
   // Tries of later games fitted to the outcomes that spoiled the earlier
@@ -82,6 +90,10 @@ class TreeWalk {
       may_clinch = may_clinch && !bounds_.holds(team_, goal_, false, decided);
       may_eliminate = may_eliminate && !bounds_.holds(team_, goal_, true, decided);
       if (!may_clinch && !may_eliminate) return leaf(decided, kStillOpen);
+      if (std::count(decided.begin(), decided.end(), kFree) <=
+          clinching::BranchOutcomes::kMaxFree) {
+        return settle_small(decided, {may_clinch, may_eliminate});
+      }
     }
     Known known{find(true, decided), find(false, decided), later ? kStillOpen : kUndetermined};
     // In the final week a game's three outcomes are ranked more cheaply
@@ -97,6 +109,7 @@ class TreeWalk {
         return leaf(decided, known.status);
       }
     }
+    learn(known);
     if (!open) return leaf(decided, known.status);
     Spoiler spoiler;
     if (later) {
@@ -133,7 +146,118 @@ class TreeWalk {
     std::optional<Completion> base;
   };
 
+  // What is still to prove of a branch: that none of its outcomes clinches
+  // (eliminates).
+  struct Sides {
+    bool may_clinch;
+    bool may_eliminate;
+  };
+
   void leaf(const Completion& decided, int status) { leaves.push_back({cube_of(decided), status}); }
+
+  void learn(const Known& known) {
+    const std::size_t week = statuses_.week_games();
+    if (known.reach) recent_.learn(*known.reach, true, week);
+    if (known.miss) recent_.learn(*known.miss, false, week);
+  }
+
+  void settle_small(Completion& decided, Sides sides) {
+    clinching::BranchOutcomes outcomes(decided, recent_, [&](bool reach, const Completion& c) {
+      return statuses_.shows(team_, goal_, reach, c);
+    });
+    settle(decided, sides, outcomes);
+  }
+
+  // A part of a branch with few free games. It is settled once every
+  // outcome is shown reaching (missing) the goal under some recent later
+  // games, wherever a clinch (elimination) is not ruled out; it is analysed
+  // only when none of its outcomes is shown on a side still open, as only
+  // then can the analysis settle it; else it splits on the game whose
+  // results leave the fewest parts mixed.
+  void settle(Completion& decided, Sides sides, clinching::BranchOutcomes& outcomes,
+              bool asked = false) {
+    const int state = part_state(decided, sides, outcomes, asked);
+    if (state == kSettled) return leaf(decided, kStillOpen);
+    const bool open = std::find(decided.begin(), decided.end(), kFree) != decided.end();
+    if (state == kAskable) {
+      if (statuses_.queries() >= last_query_) {
+        complete = false;
+        return;
+      }
+      Known known{find(true, decided), find(false, decided), kStillOpen};
+      analyse(decided, known, true);
+      if (known.status == kClinched || known.status == kEliminated) {
+        return leaf(decided, known.status);
+      }
+      learn(known);
+      if (open) return settle(decided, sides, outcomes, true);
+      const bool shown = (known.reach || !sides.may_eliminate) && (known.miss || !sides.may_clinch);
+      return leaf(decided, shown ? kStillOpen : known.status);
+    }
+    const int game = settling_game(decided, sides, outcomes);
+    for (signed char result = 0; result <= 2 && complete; ++result) {
+      decided[game] = result;
+      settle(decided, sides, outcomes);
+    }
+    decided[game] = kFree;
+  }
+
+  static constexpr std::size_t kFirstTries = clinching::BranchOutcomes::kFirstTries;
+  static constexpr std::size_t kAllTries = clinching::RecentLater::kKept;
+  static constexpr int kSettled = 0;
+  static constexpr int kAskable = 1;
+  static constexpr int kMixed = 2;
+  // Parts of at most this many outcomes are tried against every recent
+  // completion before the analysis is asked about them: a wasted analysis
+  // costs more than ranking them all.
+  static constexpr int kCheckedOutcomes = 9;
+
+  static int ready(const clinching::BranchOutcomes::Tally& t, Sides sides) {
+    const bool reached = !sides.may_eliminate || t.reached == t.outcomes;
+    const bool missed = !sides.may_clinch || t.missed == t.outcomes;
+    if (reached && missed) return kSettled;
+    if ((sides.may_eliminate && t.reached == 0) || (sides.may_clinch && t.missed == 0)) {
+      return kAskable;
+    }
+    return kMixed;
+  }
+
+  // Each outcome is tried against a few recent later games first, against
+  // all of them before a part splits or a small part is analysed; a part
+  // already analysed splits unless settled.
+  int part_state(const Completion& decided, Sides sides, clinching::BranchOutcomes& outcomes,
+                 bool asked) {
+    const bool reach = sides.may_eliminate;
+    const bool miss = sides.may_clinch;
+    const auto first = outcomes.tally(decided, reach, miss, kFirstTries);
+    const int state = ready(first, sides);
+    if (state == kSettled) return kSettled;
+    if (state == kAskable && !asked) {
+      if (first.outcomes > kCheckedOutcomes) return kAskable;
+      return ready(outcomes.tally(decided, reach, miss, kAllTries), sides);
+    }
+    return outcomes.all_shown(decided, reach, miss, kAllTries) ? kSettled : kMixed;
+  }
+
+  // The free game, first in the team's order among equals, whose results
+  // leave the fewest mixed parts.
+  int settling_game(const Completion& decided, Sides sides, clinching::BranchOutcomes& outcomes) {
+    int best = -1;
+    int fewest = 4;
+    for (int game : order_) {
+      if (decided[game] != kFree) continue;
+      int mixed = 0;
+      for (const auto& t :
+           outcomes.split(decided, game, sides.may_eliminate, sides.may_clinch, kFirstTries)) {
+        mixed += ready(t, sides) == kMixed;
+      }
+      if (mixed < fewest) {
+        best = game;
+        fewest = mixed;
+      }
+    }
+    return best;
+  }
 
   // Asks the analysis about the branch (searching the answers it leaves
   // open when `search`) and moves the new witness toward the known one.
@@ -201,6 +325,7 @@ class TreeWalk {
 
   WeekStatuses& statuses_;
   clinching::WeekBounds& bounds_;
+  clinching::RecentLater recent_;
   int team_;
   Goal goal_;
   std::vector<int> order_;

@@ -52,6 +52,10 @@ class WeekStatuses {
   int queries() const { return analyses_; }
   const clinching::WeekWitnesses& witnesses() const { return witnesses_; }
   bool final_week() const { return request_.later.empty(); }
+  std::size_t week_games() const { return request_.week.size(); }
+  // Whether the completion of the week and the later games ranks the team
+  // reaching (missing) the goal in some coin-toss branch.
+  bool shows(int team, Goal goal, bool reach, const Completion& completion);
 
   // The team's status for the goal in the branch when the analysis searches
   // the answers its proofs leave open; its witnesses are kept.
@@ -105,7 +109,6 @@ class WeekStatuses {
                       const std::array<bool, kGoals>& goals, unsigned teams, bool search);
   void computed(const Completion& decided, unsigned teams, const std::array<bool, kGoals>& goals,
                 Analysed& entry);
-  bool shows(int team, Goal goal, bool reach, const Completion& completion);
   std::optional<Completion>& latest(int team, Goal goal, bool reach) {
     return latest_[(team * kGoals + static_cast<int>(goal)) * 2 + (reach ? 0 : 1)];
   }
