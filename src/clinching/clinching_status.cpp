@@ -295,9 +295,7 @@ int StatusRun::settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g,
   const bool has_open = !season_.remaining.empty();
   if (has_open) {
     if (!options_.search) search_open(status, g, reach, miss);
-    if (open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer) {
-      second_try(status, runner, g, reach, miss);
-    }
+    second_try(status, runner, g, reach, miss);
     if (options_.search) {
       if (reach.kind == Answer::kOpen) {
         reach =
@@ -334,22 +332,25 @@ int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& 
   return hunted;
 }
 
-// An answer that one of many seasons leaves undetermined is hunted for a
-// witness, then tried again, with no cap on the partitions of its ties left
-// unproved and more witness runs, on checks drawn from what the call keeps
-// for such answers: the few that need far more than the others get it
-// without every answer being allowed as much. Each draws an even share of
-// what is left for the answers still waiting, and at least the least a try
-// waits for: many small tries settle more than a few large ones.
+// An answer left undetermined is hunted for a witness, then, while what the
+// call keeps for such answers (over many seasons) allows, tried again, with
+// no cap on the partitions of its ties left unproved and more witness runs,
+// on checks drawn from that pool: the few that need far more than the
+// others get it without every answer being allowed as much. Each draws an
+// even share of what is left for the answers still waiting, and at least
+// the least a try waits for: many small tries settle more than a few large
+// ones.
 void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
                            Answer& miss) {
   if (status_code(reach, miss, true) != kUndetermined) return;
-  // A longer hunt than the first, far cheaper than a second proof, paid
-  // from the same checks.
+  // A longer hunt than the first, far cheaper than a second proof: every
+  // answer left open gets it, paid from the pool as far as it holds.
+  const bool funded = open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer;
   const int runs = ProofBudgets::kHuntRuns;
-  open_answers_pool_ -=
-      hunt(status, runner, g, reach, miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
-  if (status_code(reach, miss, true) != kUndetermined) return;
+  const int hunted = hunt(status, runner, g, reach, miss, runs);
+  open_answers_pool_ =
+      std::max(0, open_answers_pool_ - hunted * runs * ProofBudgets::kChecksPerHuntRun);
+  if (!funded || status_code(reach, miss, true) != kUndetermined) return;
   const int share = std::max(ProofBudgets::kLeastPerOpenAnswer, open_answers_pool_ / waiting_);
   int lent = std::min({open_answers_pool_, ProofBudgets::kMostPerOpenAnswer, share});
   const int granted = lent;

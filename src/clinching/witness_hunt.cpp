@@ -23,6 +23,7 @@ constexpr int kDethroneDepth = 3;
 // Starts again with the rivals that ranked ahead of X held strictly below
 // first: after a few, the ones left ahead are those the flow cannot hold.
 constexpr int kRestarts = 6;
+constexpr int kRegroups = 2;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -49,6 +50,13 @@ class WitnessHunt {
     signed char value;
   };
   void restart(Completion& c, int rotation);
+  void regroup(Completion& c);
+  struct Sides {
+    unsigned above = 0;
+    unsigned level = 0;
+    unsigned below = 0;
+  };
+  Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
   void dethrone(const Completion& c, int from, unsigned ahead, int depth);
   void crowd(const Completion& c, int from, unsigned ahead, int depth);
@@ -81,6 +89,7 @@ class WitnessHunt {
   int runs_ = 0;
   int best_ = 0;
   unsigned wrong_side_ = 0;  // the mates the completion ranked last leaves on X's wrong side
+  unsigned kept_side_ = 0;   // the same for the start kept
 };
 
 // The runs shared among the starts: several when the flow chooses the
@@ -94,8 +103,15 @@ Answer WitnessHunt::run(int runs) {
     Completion c = start(rotation, {});
     if (runs_-- <= 0) continue;
     best_ = distance(c);
-    if (reach_ && flow_start()) restart(c, rotation);
-    if (reach_) dethrone(c, best_, wrong_side_, kDethroneDepth);
+    kept_side_ = wrong_side_;
+    if (reach_) {
+      dethrone(c, best_, wrong_side_, 1);
+      if (flow_start()) {
+        restart(c, rotation);
+        regroup(c);
+      }
+      dethrone(c, best_, kept_side_, kDethroneDepth);
+    }
     climb(c);
     if (witness_.kind == Answer::kWitness) return witness_;
   }
@@ -120,9 +136,56 @@ void WitnessHunt::restart(Completion& c, int rotation) {
     const int d = distance(next);
     if (d < best_) {
       best_ = d;
+      kept_side_ = wrong_side_;
       c = std::move(next);
     }
   }
+}
+
+// The flow's start leaves level only the rivals it cannot hold below, but a
+// larger tie is often what X wins: there head to head needs a sweep and the
+// later steps weigh the whole group. One mate at a time moves between level
+// and below X, the others keeping their sides, on the flow's completion of
+// that partition; the nearest is kept, up to kRegroups moves.
+void WitnessHunt::regroup(Completion& c) {
+  const clinching::Check& check = status_.check(true);
+  for (int round = 0; round < kRegroups && witness_.kind != Answer::kWitness; ++round) {
+    const Sides sides = sides_of(c);
+    bool moved = false;
+    for_each_team(sides.level | sides.below, [&](int t) {
+      const unsigned b = team_bit(t);
+      Completion flow;
+      if (moved || witness_.kind == Answer::kWitness || runs_ <= 0 ||
+          !check.exact(sides.above, (sides.level ^ b) | team_bit(team_), sides.below ^ b,
+                       status_.flow(), &flow, nullptr)) {
+        return;
+      }
+      for (const signed char fill : {2, 0}) {
+        if (moved || witness_.kind == Answer::kWitness || runs_-- <= 0) return;
+        Completion next = filled(flow, fill);
+        const int d = distance(next);
+        if (d < best_ && witness_.kind != Answer::kWitness) {
+          best_ = d;
+          kept_side_ = wrong_side_;
+          c = std::move(next);
+          moved = true;
+        }
+      }
+    });
+    if (!moved) return;
+  }
+}
+
+// X's conference mates above, level with and below X in the completion.
+WitnessHunt::Sides WitnessHunt::sides_of(const Completion& completion) const {
+  const TeamArray<int> half_wins = final_half_wins(completion);
+  Sides sides;
+  for_each_team(conference_ & ~team_bit(team_), [&](int t) {
+    const auto mate = std::int64_t{half_wins[t]} * season_.total_games[team_];
+    const auto x = std::int64_t{half_wins[team_]} * season_.total_games[t];
+    (mate > x ? sides.above : mate == x ? sides.level : sides.below) |= team_bit(t);
+  });
+  return sides;
 }
 
 // Passes over the moves while some move brings X nearer: every other
