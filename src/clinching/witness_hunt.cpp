@@ -341,9 +341,10 @@ signed char WitnessHunt::entry_for(std::size_t i, int t, signed char half_wins) 
 
 // To reach, the rivals to hold at or below X: as many of them strictly
 // below as the flow allows when it takes them greedily, those of `first`
-// first, then from a rotating first one, and the others not above X (the answer's own tests showed the flow
-// allows that): only the ties are left to turn. Otherwise, or when the flow
-// allows no such set, the completion leaning X's way.
+// first, then from a rotating first one, and the others not above X (the
+// answer's own tests showed the flow allows that): only the ties are left
+// to turn. Otherwise, or when the flow allows no such set, the completion
+// leaning X's way.
 Completion WitnessHunt::start(int rotation, const std::vector<int>& first) const {
   const std::optional<unsigned> held = flow_start() ? held_rivals(rotation) : std::nullopt;
   if (held) {
