@@ -17,6 +17,10 @@ namespace gridstat {
 namespace {
 
 constexpr int kStarts = 2;
+// A berth's starts after the first hold the rivals of the wild cards' sets
+// in turn, as many as the runs give each start room to go on from.
+constexpr int kBerthStarts = 8;
+constexpr int kRunsPerBerthStart = 12;
 // Rivals dethroned in turn along one line of the search: lines longer than
 // this found no more witnesses on many seasons.
 constexpr int kDethroneDepth = 3;
@@ -93,12 +97,18 @@ class WitnessHunt {
 };
 
 // The runs shared among the starts: several when the flow chooses the
-// start, from a different first rival each time. To reach, the rivals
-// ranked ahead of X are dethroned first, a few runs that settle many
-// answers, and the climb goes on with what they leave.
+// start, from a different first rival (or set of the wild cards') each
+// time, until the sets run out. To reach, the rivals ranked ahead of X are
+// dethroned first, a few runs that settle many answers; the start is then
+// chosen again and its ties regrouped, and the climb goes on with what
+// that leaves.
 Answer WitnessHunt::run(int runs) {
-  const int starts = flow_start() ? kStarts : 1;
+  int starts = flow_start() ? kStarts : 1;
+  if (flow_start() && goal_ == Goal::kPlayoffBerth) {
+    starts = std::clamp(runs / kRunsPerBerthStart, kStarts, kBerthStarts);
+  }
   for (int rotation = 0; rotation < starts; ++rotation) {
+    if (rotation >= kStarts && !held_rivals(rotation)) break;
     runs_ = runs / starts;
     Completion c = start(rotation, {});
     if (runs_-- <= 0) continue;
@@ -369,8 +379,8 @@ Completion WitnessHunt::start(int rotation, const std::vector<int>& first) const
 }
 
 // The goal's rivals; for a berth X's division mates (X taking the division)
-// on the first start when the flow allows, else the first set of the wild
-// cards' that it allows.
+// on the first start when the flow allows, else the set of the wild cards'
+// that it allows, the first on the second start, the next on the third...
 std::optional<unsigned> WitnessHunt::held_rivals(int rotation) const {
   const clinching::Rivals& rivals = status_.rivals();
   if (goal_ != Goal::kPlayoffBerth) return rivals.of_goal(goal_);
@@ -379,8 +389,9 @@ std::optional<unsigned> WitnessHunt::held_rivals(int rotation) const {
     return rivals.division;
   }
   std::optional<unsigned> held;
+  int skip = rotation - 1;
   clinching::wild_card_sets(check, rivals, 0, [&](unsigned keep) {
-    if (check.cap(keep, 0, status_.flow(), nullptr)) held = keep;
+    if (check.cap(keep, 0, status_.flow(), nullptr) && skip-- <= 0) held = keep;
     return held.has_value();
   });
   return held;
