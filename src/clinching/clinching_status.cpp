@@ -319,17 +319,16 @@ int StatusRun::settle(int s, TeamStatus& status, ScenarioRunner& runner, Goal g,
 }
 
 // The open answers of a goal left undetermined hunted for a witness, at
-// most `runs` rankings each; the number of answers hunted.
+// most `runs` rankings each; the rankings the hunts made.
 int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
                     int runs) {
-  int hunted = 0;
+  int used = 0;
   for (const bool direction : {true, false}) {
     Answer& answer = direction ? reach : miss;
     if (answer.kind != Answer::kOpen) continue;
-    answer = hunt_witness(status, runner, g, direction, runs);
-    ++hunted;
+    answer = hunt_witness(status, runner, g, direction, runs, &used);
   }
-  return hunted;
+  return used;
 }
 
 // An answer left undetermined is hunted for a witness, then, while what the
@@ -344,12 +343,11 @@ void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, A
                            Answer& miss) {
   if (status_code(reach, miss, true) != kUndetermined) return;
   // A longer hunt than the first, far cheaper than a second proof: every
-  // answer left open gets it, paid from the pool as far as it holds.
+  // answer left open gets it, its rankings paid from the pool as far as it
+  // holds.
   const bool funded = open_answers_pool_ >= ProofBudgets::kLeastPerOpenAnswer;
-  const int runs = ProofBudgets::kHuntRuns;
-  const int hunted = hunt(status, runner, g, reach, miss, runs);
-  open_answers_pool_ =
-      std::max(0, open_answers_pool_ - hunted * runs * ProofBudgets::kChecksPerHuntRun);
+  const int used = hunt(status, runner, g, reach, miss, ProofBudgets::kHuntRuns);
+  open_answers_pool_ = std::max(0, open_answers_pool_ - used * ProofBudgets::kChecksPerHuntRun);
   if (!funded || status_code(reach, miss, true) != kUndetermined) return;
   const int share = std::max(ProofBudgets::kLeastPerOpenAnswer, open_answers_pool_ / waiting_);
   int lent = std::min({open_answers_pool_, ProofBudgets::kMostPerOpenAnswer, share});

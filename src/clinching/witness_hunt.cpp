@@ -47,6 +47,7 @@ class WitnessHunt {
         reach_(reach) {}
 
   Answer run(int runs);
+  int used() const { return used_; }
 
  private:
   struct Change {
@@ -91,6 +92,7 @@ class WitnessHunt {
   bool reach_;
   Answer witness_;
   int runs_ = 0;
+  int used_ = 0;  // the runs of the starts done
   int best_ = 0;
   unsigned wrong_side_ = 0;  // the mates the completion ranked last leaves on X's wrong side
   unsigned kept_side_ = 0;   // the same for the start kept
@@ -111,7 +113,10 @@ Answer WitnessHunt::run(int runs) {
     if (rotation >= kStarts && !held_rivals(rotation)) break;
     runs_ = runs / starts;
     Completion c = start(rotation, {});
-    if (runs_-- <= 0) continue;
+    if (runs_-- <= 0) {
+      used_ += runs / starts;
+      continue;
+    }
     best_ = distance(c);
     kept_side_ = wrong_side_;
     if (reach_) {
@@ -123,6 +128,7 @@ Answer WitnessHunt::run(int runs) {
       dethrone(c, best_, kept_side_, kDethroneDepth);
     }
     climb(c);
+    used_ += runs / starts - std::max(runs_, 0);
     if (witness_.kind == Answer::kWitness) return witness_;
   }
   return {};
@@ -559,8 +565,12 @@ TeamArray<int> WitnessHunt::final_half_wins(const Completion& completion) const 
 
 }  // namespace
 
-Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs) {
-  return WitnessHunt(status, runner, goal, reach).run(runs);
+Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs,
+                    int* used) {
+  WitnessHunt hunt(status, runner, goal, reach);
+  Answer answer = hunt.run(runs);
+  if (used != nullptr) *used += hunt.used();
+  return answer;
 }
 
 }  // namespace gridstat

@@ -17,7 +17,9 @@ namespace gridstat {
 // ranking brings X nearer the answer, the tie-breaks of the level rivals
 // counted. Every completion is ranked by the runner, so a witness found is
 // one by construction. At most `runs` completions are ranked for the
-// distance, each also tried with its ties leaned.
-Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs);
+// distance, each also tried with its ties leaned; those ranked are added to
+// `used` when given.
+Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs,
+                    int* used = nullptr);
 
 }  // namespace gridstat
