@@ -28,6 +28,9 @@ constexpr int kDethroneDepth = 3;
 // first: after a few, the ones left ahead are those the flow cannot hold.
 constexpr int kRestarts = 6;
 constexpr int kRegroups = 2;
+// A short hunt spends its runs on the rivals' dethroning, which settles most
+// of what a few runs can; a longer one also starts again and regroups.
+constexpr int kLeastToRegroup = 32;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -119,12 +122,11 @@ Answer WitnessHunt::run(int runs) {
     }
     best_ = distance(c);
     kept_side_ = wrong_side_;
-    if (reach_) {
-      dethrone(c, best_, wrong_side_, 1);
-      if (flow_start()) {
-        restart(c, rotation);
-        regroup(c);
-      }
+    const bool regrouped = reach_ && flow_start() && runs >= kLeastToRegroup;
+    if (reach_) dethrone(c, best_, wrong_side_, regrouped ? 1 : kDethroneDepth);
+    if (regrouped) {
+      restart(c, rotation);
+      regroup(c);
       dethrone(c, best_, kept_side_, kDethroneDepth);
     }
     climb(c);
