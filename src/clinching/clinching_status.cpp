@@ -290,7 +290,10 @@ void StatusRun::goal(int s, TeamStatus& status, ScenarioRunner& runner, Goal g,
   const bool has_open = !season_.remaining.empty();
   if (has_open && status_code(reach, miss, true) == kUndetermined) {
     hunt(status, runner, g, reach, miss, ProofBudgets::kQuickHuntRuns);
-    if (!single_season && status_code(reach, miss, true) == kUndetermined) {
+    const bool open = status_code(reach, miss, true) == kUndetermined;
+    // One season has no pool to wait on: the longer hunt right away.
+    if (open && single_season) hunt(status, runner, g, reach, miss, ProofBudgets::kHuntRuns);
+    if (open && !single_season) {
       const int x = status.team();
       open_answers_.push_back({s, column.size(), x, g, std::move(reach), std::move(miss),
                                season_.remaining_games[x], status.checks_spent() - spent});
@@ -330,17 +333,16 @@ int StatusRun::settle(int s, TeamStatus& status, Goal g, Answer& reach, Answer& 
 }
 
 // The open answers of a goal left undetermined hunted for a witness, at
-// most `runs` rankings each; the number of answers hunted.
+// most `runs` rankings each; the rankings the hunts made.
 int StatusRun::hunt(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
                     int runs) {
-  int hunted = 0;
+  int used = 0;
   for (const bool direction : {true, false}) {
     Answer& answer = direction ? reach : miss;
     if (answer.kind != Answer::kOpen) continue;
-    answer = hunt_witness(status, runner, g, direction, runs);
-    ++hunted;
+    answer = hunt_witness(status, runner, g, direction, runs, &used);
   }
-  return hunted;
+  return used;
 }
 
 // The open answer's season built again, and a status of its team.
@@ -359,15 +361,15 @@ void StatusRun::with_status(const OpenAnswer& a, const Inputs& inputs,
 
 // The short try at an open answer, before any answer gets a larger one: the
 // search by fixing games where the pool holds it, a longer hunt than the
-// first, far cheaper than a second proof and paid from the same checks,
-// then a proof on the short try's checks.
+// first, far cheaper than a second proof (every answer gets it, its
+// rankings paid from the same checks as far as they go), then a proof on
+// the short try's checks.
 void StatusRun::short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& runner) {
   if (!options_.search) search_open(status, a.g, a.reach, a.miss);
-  if (open_answers_pool_ < ProofBudgets::kShortTry) return;
-  const int runs = ProofBudgets::kHuntRuns;
-  open_answers_pool_ -=
-      hunt(status, runner, a.g, a.reach, a.miss, runs) * runs * ProofBudgets::kChecksPerHuntRun;
-  a.starved = proof_try(status, runner, a.g, a.reach, a.miss, ProofBudgets::kShortTry);
+  const bool funded = open_answers_pool_ >= ProofBudgets::kShortTry;
+  const int used = hunt(status, runner, a.g, a.reach, a.miss, ProofBudgets::kHuntRuns);
+  open_answers_pool_ = std::max(0, open_answers_pool_ - used * ProofBudgets::kChecksPerHuntRun);
+  if (funded) a.starved = proof_try(status, runner, a.g, a.reach, a.miss, ProofBudgets::kShortTry);
 }
 
 // An answer that one of many seasons leaves undetermined is tried again,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -16,10 +17,26 @@ namespace gridstat {
 namespace {
 
 constexpr int kStarts = 2;
+// A berth's starts after the first hold the rivals of the wild cards' sets
+// in turn, as many as the runs give each start room to go on from.
+constexpr int kBerthStarts = 8;
+constexpr int kRunsPerBerthStart = 12;
 // Rivals dethroned in turn along one line of the search: lines longer than
 // this found no more witnesses on many seasons.
 constexpr int kDethroneDepth = 3;
+// Starts again with the rivals that ranked ahead of X held strictly below
+// first: after a few, the ones left ahead are those the flow cannot hold.
+constexpr int kRestarts = 6;
+constexpr int kRegroups = 2;
+// A short hunt spends its runs on the rivals' dethroning, which settles most
+// of what a few runs can; a longer one also starts again and regroups.
+constexpr int kLeastToRegroup = 32;
 constexpr int kFar = std::numeric_limits<int>::max();
+// The distance counts places, then half-wins beyond X, then below both what
+// keeps the level rivals ahead on the tie-break.
+constexpr int kPlaceWeight = 100000;
+constexpr int kHalfWinWeight = 100;
+constexpr int kMostTieEdge = kHalfWinWeight - 1;
 
 class WitnessHunt {
  public:
@@ -33,14 +50,24 @@ class WitnessHunt {
         reach_(reach) {}
 
   Answer run(int runs);
+  int used() const { return used_; }
 
  private:
   struct Change {
     std::size_t game;
     signed char value;
   };
+  void restart(Completion& c, int rotation);
+  void regroup(Completion& c);
+  struct Sides {
+    unsigned above = 0;
+    unsigned level = 0;
+    unsigned below = 0;
+  };
+  Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
   void dethrone(const Completion& c, int from, unsigned ahead, int depth);
+  void crowd(const Completion& c, int from, unsigned ahead, int depth);
   void follow(Completion& c, int from, int depth);
   bool lift(Completion& c, int mate, int rival) const;
   bool improves(Completion& c, std::initializer_list<Change> changes);
@@ -48,12 +75,14 @@ class WitnessHunt {
   signed char entry_for(std::size_t i, int t, signed char half_wins) const;
   bool flow_start() const { return reach_; }
   std::optional<unsigned> held_rivals(int rotation) const;
-  Completion start(int rotation) const;
+  Completion start(int rotation, const std::vector<int>& first) const;
   Completion leaning() const;
   int distance(Completion& completion);
+  bool witnessed(const Completion& completion);
   int rank(const RankResult& division, const RankResult& conference) const;
   int threshold() const;
   int excess(const Completion& completion, const RankResult& ranking) const;
+  int tie_edge(const Completion& completion) const;
   unsigned wrong_side(const RankResult& ranking) const;
   TeamArray<int> final_half_wins(const Completion& completion) const;
 
@@ -66,26 +95,115 @@ class WitnessHunt {
   bool reach_;
   Answer witness_;
   int runs_ = 0;
+  int used_ = 0;  // the runs of the starts done
   int best_ = 0;
   unsigned wrong_side_ = 0;  // the mates the completion ranked last leaves on X's wrong side
+  unsigned kept_side_ = 0;   // the same for the start kept
 };
 
 // The runs shared among the starts: several when the flow chooses the
-// start, from a different first rival each time. To reach, the rivals
-// ranked ahead of X are dethroned first, a few runs that settle many
-// answers, and the climb goes on with what they leave.
+// start, from a different first rival (or set of the wild cards') each
+// time, until the sets run out. To reach, the rivals ranked ahead of X are
+// dethroned first, a few runs that settle many answers; the start is then
+// chosen again and its ties regrouped, and the climb goes on with what
+// that leaves.
 Answer WitnessHunt::run(int runs) {
-  const int starts = flow_start() ? kStarts : 1;
+  int starts = flow_start() ? kStarts : 1;
+  if (flow_start() && goal_ == Goal::kPlayoffBerth) {
+    starts = std::clamp(runs / kRunsPerBerthStart, kStarts, kBerthStarts);
+  }
   for (int rotation = 0; rotation < starts; ++rotation) {
+    if (rotation >= kStarts && !held_rivals(rotation)) break;
     runs_ = runs / starts;
-    Completion c = start(rotation);
-    if (runs_-- <= 0) continue;
+    Completion c = start(rotation, {});
+    if (runs_-- <= 0) {
+      used_ += runs / starts;
+      continue;
+    }
     best_ = distance(c);
-    if (reach_) dethrone(c, best_, wrong_side_, kDethroneDepth);
+    kept_side_ = wrong_side_;
+    const bool regrouped = reach_ && flow_start() && runs >= kLeastToRegroup;
+    if (reach_) dethrone(c, best_, wrong_side_, regrouped ? 1 : kDethroneDepth);
+    if (regrouped) {
+      restart(c, rotation);
+      regroup(c);
+      dethrone(c, best_, kept_side_, kDethroneDepth);
+    }
     climb(c);
+    used_ += runs / starts - std::max(runs_, 0);
     if (witness_.kind == Answer::kWitness) return witness_;
   }
   return {};
+}
+
+// The flow's start holds the rivals strictly below in a fixed order, and
+// the ones it leaves level may be just those that beat X on the tie-break
+// while others, that X beats, could take their place. Each restart holds
+// first the rivals ranked ahead of X so far; the nearest start is kept.
+void WitnessHunt::restart(Completion& c, int rotation) {
+  std::vector<int> first;
+  for (int k = 0; k < kRestarts && witness_.kind != Answer::kWitness; ++k) {
+    bool added = false;
+    for_each_team(wrong_side_, [&](int t) {
+      if (std::find(first.begin(), first.end(), t) != first.end()) return;
+      first.push_back(t);
+      added = true;
+    });
+    if (!added || runs_-- <= 0) return;
+    Completion next = start(rotation, first);
+    const int d = distance(next);
+    if (d < best_) {
+      best_ = d;
+      kept_side_ = wrong_side_;
+      c = std::move(next);
+    }
+  }
+}
+
+// The flow's start leaves level only the rivals it cannot hold below, but a
+// larger tie is often what X wins: there head to head needs a sweep and the
+// later steps weigh the whole group. One mate at a time moves between level
+// and below X, the others keeping their sides, on the flow's completion of
+// that partition; the nearest is kept, up to kRegroups moves.
+void WitnessHunt::regroup(Completion& c) {
+  const clinching::Check& check = status_.check(true);
+  for (int round = 0; round < kRegroups && witness_.kind != Answer::kWitness; ++round) {
+    const Sides sides = sides_of(c);
+    bool moved = false;
+    for_each_team(sides.level | sides.below, [&](int t) {
+      const unsigned b = team_bit(t);
+      Completion flow;
+      if (moved || witness_.kind == Answer::kWitness || runs_ <= 0 ||
+          !check.exact(sides.above, (sides.level ^ b) | team_bit(team_), sides.below ^ b,
+                       status_.flow(), &flow, nullptr)) {
+        return;
+      }
+      for (const signed char fill : {2, 0}) {
+        if (moved || witness_.kind == Answer::kWitness || runs_-- <= 0) return;
+        Completion next = filled(flow, fill);
+        const int d = distance(next);
+        if (d < best_ && witness_.kind != Answer::kWitness) {
+          best_ = d;
+          kept_side_ = wrong_side_;
+          c = std::move(next);
+          moved = true;
+        }
+      }
+    });
+    if (!moved) return;
+  }
+}
+
+// X's conference mates above, level with and below X in the completion.
+WitnessHunt::Sides WitnessHunt::sides_of(const Completion& completion) const {
+  const TeamArray<int> half_wins = final_half_wins(completion);
+  Sides sides;
+  for_each_team(conference_ & ~team_bit(team_), [&](int t) {
+    const auto mate = std::int64_t{half_wins[t]} * season_.total_games[team_];
+    const auto x = std::int64_t{half_wins[team_]} * season_.total_games[t];
+    (mate > x ? sides.above : mate == x ? sides.level : sides.below) |= team_bit(t);
+  });
+  return sides;
 }
 
 // Passes over the moves while some move brings X nearer: every other
@@ -143,6 +261,26 @@ void WitnessHunt::dethrone(const Completion& c, int from, unsigned ahead, int de
     const unsigned mates = conference_ & ~team_bit(team_) & ~team_bit(rival);
     for_each_team(mates, [&](int mate) {
       if (league.team_division[mate] != league.team_division[rival]) return;
+      Completion lifted = c;
+      if (lift(lifted, mate, rival)) follow(lifted, from, depth);
+    });
+  });
+  crowd(c, from, ahead, depth);
+}
+
+// A rival level with X that beats it head to head may not in a larger tie,
+// where that step needs a sweep and the steps after it weigh the whole
+// group: a mate below X from another division than the rival's is raised to
+// their record to join the tie.
+void WitnessHunt::crowd(const Completion& c, int from, unsigned ahead, int depth) {
+  const TeamArray<int> half_wins = final_half_wins(c);
+  const League& league = *season_.league;
+  for_each_team(ahead, [&](int rival) {
+    if (half_wins[rival] != half_wins[team_]) return;
+    const unsigned below = conference_ & ~team_bit(team_) & ~ahead;
+    for_each_team(below, [&](int mate) {
+      if (league.team_division[mate] == league.team_division[rival]) return;
+      if (half_wins[mate] >= half_wins[team_]) return;
       Completion lifted = c;
       if (lift(lifted, mate, rival)) follow(lifted, from, depth);
     });
@@ -220,20 +358,27 @@ signed char WitnessHunt::entry_for(std::size_t i, int t, signed char half_wins) 
 }
 
 // To reach, the rivals to hold at or below X: as many of them strictly
-// below as the flow allows when it takes them greedily from a rotating first
-// one, and the others not above X (the answer's own tests showed the flow
-// allows that): only the ties are left to turn. Otherwise, or when the flow
-// allows no such set, the completion leaning X's way.
-Completion WitnessHunt::start(int rotation) const {
+// below as the flow allows when it takes them greedily, those of `first`
+// first, then from a rotating first one, and the others not above X (the
+// answer's own tests showed the flow allows that): only the ties are left
+// to turn. Otherwise, or when the flow allows no such set, the completion
+// leaning X's way.
+Completion WitnessHunt::start(int rotation, const std::vector<int>& first) const {
   const std::optional<unsigned> held = flow_start() ? held_rivals(rotation) : std::nullopt;
   if (held) {
     const clinching::Check& check = status_.check(true);
     std::vector<int> order;
+    for (int t : first) {
+      if (has_team(*held, t)) order.push_back(t);
+    }
+    const std::size_t firsts = order.size();
     for_each_team(*held, [&](int t) { order.push_back(t); });
+    const std::size_t others = order.size() - firsts;
     unsigned strict = 0;
     for (std::size_t j = 0; j < order.size(); ++j) {
-      const unsigned b = team_bit(order[(rotation + j) % order.size()]);
-      if (check.cap(*held, strict | b, status_.flow(), nullptr)) strict |= b;
+      const int t = j < firsts ? order[j] : order[firsts + (rotation + j - firsts) % others];
+      const unsigned b = team_bit(t);
+      if ((strict & b) == 0 && check.cap(*held, strict | b, status_.flow(), nullptr)) strict |= b;
     }
     Completion w;
     if (check.cap(*held, strict, status_.flow(), &w)) return filled(std::move(w), 2);
@@ -242,8 +387,8 @@ Completion WitnessHunt::start(int rotation) const {
 }
 
 // The goal's rivals; for a berth X's division mates (X taking the division)
-// on the first start when the flow allows, else the first set of the wild
-// cards' that it allows.
+// on the first start when the flow allows, else the set of the wild cards'
+// that it allows, the first on the second start, the next on the third...
 std::optional<unsigned> WitnessHunt::held_rivals(int rotation) const {
   const clinching::Rivals& rivals = status_.rivals();
   if (goal_ != Goal::kPlayoffBerth) return rivals.of_goal(goal_);
@@ -252,8 +397,9 @@ std::optional<unsigned> WitnessHunt::held_rivals(int rotation) const {
     return rivals.division;
   }
   std::optional<unsigned> held;
+  int skip = rotation - 1;
   clinching::wild_card_sets(check, rivals, 0, [&](unsigned keep) {
-    if (check.cap(keep, 0, status_.flow(), nullptr)) held = keep;
+    if (check.cap(keep, 0, status_.flow(), nullptr) && skip-- <= 0) held = keep;
     return held.has_value();
   });
   return held;
@@ -281,11 +427,15 @@ Completion WitnessHunt::leaning() const {
 
 // How far the first ranking of the completion leaves X from the answer:
 // places first, then the half-wins the teams on the wrong side of X have
-// beyond it. Records a witness when some ranking gives the answer. The
-// games outside X's conference, which the moves never change, are first
-// leaned to break X's ties its way (to reach) or against it (to miss).
+// beyond it, then what keeps the level ones there on the tie-break. Records
+// a witness when some ranking gives the answer. The games outside X's
+// conference, which the moves never change, are first leaned to break X's
+// ties its way (to reach) or against it (to miss); a completion that misses
+// the answer is tried again with the conference's games leaned too, as far
+// as each team keeps its side of X, which no move of the climb does at once.
 int WitnessHunt::distance(Completion& completion) {
-  if (status_.budgets().lean_ties) lean_ties(season_, team_, reach_, true, completion);
+  const bool lean = status_.budgets().lean_ties;
+  if (lean) lean_ties(season_, team_, reach_, true, completion);
   int best = kFar;
   runner_.run(completion, 64,
               [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
@@ -297,12 +447,29 @@ int WitnessHunt::distance(Completion& completion) {
                   const int places = reach_ ? rank(division, conference) - threshold()
                                             : threshold() + 1 - rank(division, conference);
                   const RankResult& ranking = goal_ == Goal::kDivisionTitle ? division : conference;
-                  best = 1000 * places + excess(completion, ranking);
                   wrong_side_ = wrong_side(ranking);
+                  best = kPlaceWeight * places + kHalfWinWeight * excess(completion, ranking) +
+                         tie_edge(completion);
                 }
                 return false;
               });
+  if (witness_.kind == Answer::kWitness || !lean) return best;
+  Completion leaned = completion;
+  lean_ties(season_, team_, reach_, false, leaned);
+  if (leaned != completion) witnessed(leaned);
   return best;
+}
+
+bool WitnessHunt::witnessed(const Completion& completion) {
+  runner_.run(completion, 64,
+              [&](const RankResult& division, const RankResult& conference, bool coin_toss) {
+                if (goal_reached(goal_, team_, division, conference, season_.seeds) != reach_) {
+                  return false;
+                }
+                witness_ = {Answer::kWitness, completion, coin_toss};
+                return true;
+              });
+  return witness_.kind == Answer::kWitness;
 }
 
 int WitnessHunt::rank(const RankResult& division, const RankResult& conference) const {
@@ -322,6 +489,58 @@ int WitnessHunt::excess(const Completion& completion, const RankResult& ranking)
     total += gap + 1 > 0 ? gap + 1 : 0;
   });
   return total;
+}
+
+// Over the mates on the wrong side of X and level with it, how far their
+// conference records and strengths of victory are from letting X past them
+// (each beaten opponent weighed by the half-wins taken from it), capped
+// below a half-win of the distance: the steps the climb's moves can turn
+// without moving a record.
+int WitnessHunt::tie_edge(const Completion& completion) const {
+  const League& league = *season_.league;
+  TeamArray<int> half_wins = season_.data.half_wins;
+  TeamArray<int> conference_half_wins = season_.data.conference_half_wins;
+  TeamArray<int> conference_games = season_.data.conference_games;
+  TeamTable<int> taken = season_.data.half_wins_vs;
+  for (std::size_t i = 0; i < completion.size(); ++i) {
+    const Game& g = season_.remaining[i];
+    half_wins[g.home] += completion[i];
+    half_wins[g.away] += 2 - completion[i];
+    taken[g.home][g.away] += completion[i];
+    taken[g.away][g.home] += 2 - completion[i];
+    if (league.team_conference[g.home] != league.team_conference[g.away]) continue;
+    conference_half_wins[g.home] += completion[i];
+    conference_half_wins[g.away] += 2 - completion[i];
+    ++conference_games[g.home];
+    ++conference_games[g.away];
+  }
+  const auto conference_share = [&](int t) {
+    return conference_games[t] > 0 ? conference_half_wins[t] / (2.0 * conference_games[t]) : 0.0;
+  };
+  const auto victory_share = [&](int t) {
+    double beaten = 0.0;
+    double played = 0.0;
+    for (int j = 0; j < kTeams; ++j) {
+      beaten += taken[t][j] * half_wins[j];
+      played += 2.0 * taken[t][j] * season_.total_games[j];
+    }
+    return played > 0.0 ? beaten / played : 0.0;
+  };
+  const double sign = reach_ ? 1.0 : -1.0;
+  const double x_conference = conference_share(team_);
+  const double x_victory = victory_share(team_);
+  double edge = 0.0;
+  for_each_team(wrong_side_, [&](int t) {
+    if (std::int64_t{half_wins[t]} * season_.total_games[team_] !=
+        std::int64_t{half_wins[team_]} * season_.total_games[t]) {
+      return;
+    }
+    // In half-wins of a season's conference games (a conference record
+    // weighs more: it comes first) and in points of victory strength.
+    edge += 5.0 * std::max(0.0, sign * (conference_share(t) - x_conference) * 24.0 + 1.0);
+    edge += std::max(0.0, sign * (victory_share(t) - x_victory) * 100.0 + 1.0);
+  });
+  return static_cast<int>(std::min(edge, double{kMostTieEdge}));
 }
 
 // The conference mates ranked ahead of X (to reach) or behind it (to miss).
@@ -348,8 +567,12 @@ TeamArray<int> WitnessHunt::final_half_wins(const Completion& completion) const 
 
 }  // namespace
 
-Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs) {
-  return WitnessHunt(status, runner, goal, reach).run(runs);
+Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs,
+                    int* used) {
+  WitnessHunt hunt(status, runner, goal, reach);
+  Answer answer = hunt.run(runs);
+  if (used != nullptr) *used += hunt.used();
+  return answer;
 }
 
 }  // namespace gridstat

@@ -8,13 +8,18 @@ namespace gridstat {
 
 // Looks for a witness of an answer the proofs left open. To reach, it starts
 // from the flow's completion that holds the rivals at or below X (as many
-// strictly below as it allows) and first dethrones the rivals ranked ahead
-// of X at X's record: a mate of the rival's division is raised to the
-// rival's record. Then, and to miss from the completion leaning every game
-// X's way, it climbs, changing one game between teams of X's conference at
-// a time and keeping a change when the ranking brings X nearer the answer.
-// Every completion is ranked by the runner, so a witness found is one by
-// construction. At most `runs` completions are ranked.
-Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs);
+// strictly below as it allows), starts again holding first those ranked
+// ahead of X, and dethrones the rivals ranked ahead of X at X's record: a
+// mate of the rival's division is raised to the rival's record, or a mate
+// of another division to join the tie. Then, and to miss from the
+// completion leaning every game X's way, it climbs, changing one game
+// between teams of X's conference at a time and keeping a change when the
+// ranking brings X nearer the answer, the tie-breaks of the level rivals
+// counted. Every completion is ranked by the runner, so a witness found is
+// one by construction. At most `runs` completions are ranked for the
+// distance, each also tried with its ties leaned; those ranked are added to
+// `used` when given.
+Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs,
+                    int* used = nullptr);
 
 }  // namespace gridstat

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,40 +14,19 @@
 #include "support/completion_truth.h"
 #include "support/fixture_seasons.h"
 #include "support/game_rows.h"
+#include "support/simulated_states.h"
 
 namespace gridstat {
 namespace {
 
-// A simulated season on the season_b schedule (7 seeds) after week 15: the
-// played games with their margins, then the open games (no margin). Team 14
-// can still take the first seed, but only through a tie in one of the games
-// left.
-struct SimulatedState {
-  std::vector<Game> played;
-  std::vector<Game> open;
-};
+using testing::SimulatedState;
 
+// A simulated season on the season_b schedule (7 seeds) after week 15. Team
+// 14 can still take the first seed, but only through a tie in one of the
+// games left.
 SimulatedState simulated_after_week_15() {
-  std::ifstream in(std::filesystem::path(__FILE__).parent_path() / "data" /
-                   "simulated_after_week_15.csv");
-  SimulatedState state;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::stringstream fields(line);
-    std::string away, home, result;
-    std::getline(fields, away, ',');
-    std::getline(fields, home, ',');
-    std::getline(fields, result, ',');
-    Game g{std::stoi(away), std::stoi(home), kRegularSeason, 0.0, 0.0, 0.0};
-    if (result.empty()) {
-      state.open.push_back(g);
-    } else {
-      g.result = std::stod(result);
-      state.played.push_back(g);
-    }
-  }
-  return state;
+  return testing::simulated_state(std::filesystem::path(__FILE__).parent_path() / "data" /
+                                  "simulated_after_week_15.csv");
 }
 
 constexpr int kTeam = 14;

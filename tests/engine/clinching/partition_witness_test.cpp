@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clinching/witness_hunt.h"
 #include "support/fixture_question.h"
+#include "support/simulated_states.h"
 #include "support/status_fixture.h"
 
 namespace gridstat {
@@ -76,18 +80,25 @@ TEST_P(PartitionWitness, WithoutRunsLeftTheAnswerStaysOpen) {
 // completion leaning the team's way to one that shows the answer.
 class HuntWitness : public ::testing::TestWithParam<Question> {};
 
-// The question's team once the analysis without any budget left the answer
-// open, and the hunt of `runs` rankings, whose witness must replay.
-void expect_hunt_finds(const Question& q, int runs) {
-  ProofBudgets none = ProofBudgets::single_season();
-  none.scenarios = none.checks = none.retries = none.cases = none.branches = 0;
-  const auto f = testing::status_of(fixture_state(q), q.team, none, true);
+// The question's team of the season once the analysis with `budgets` left
+// the answer open, and the hunt of `runs` rankings, whose witness must
+// replay.
+void expect_hunt_finds(std::unique_ptr<testing::OwnedSeason> season, const Question& q,
+                       const ProofBudgets& budgets, int runs) {
+  const auto f = testing::status_of(std::move(season), q.team, budgets, true);
   ASSERT_EQ(f->status.answer(q.goal, q.reach).kind, Answer::kOpen);
   const Answer a = hunt_witness(f->status, f->runner, q.goal, q.reach, runs);
   ASSERT_EQ(a.kind, Answer::kWitness);
   ASSERT_TRUE(a.scenario.has_value());
   EXPECT_TRUE(replays(f->runner, a, q, q.seeds));
   EXPECT_EQ(hunt_witness(f->status, f->runner, q.goal, q.reach, 0).kind, Answer::kOpen);
+}
+
+// The same once the analysis without any budget left the answer open.
+void expect_hunt_finds(const Question& q, int runs) {
+  ProofBudgets none = ProofBudgets::single_season();
+  none.scenarios = none.checks = none.retries = none.cases = none.branches = 0;
+  expect_hunt_finds(fixture_state(q), q, none, runs);
 }
 
 TEST_P(HuntWitness, ClimbsToTheAnswerTheProofsLeaveOpen) {
@@ -122,6 +133,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Question{"season_a", 6, 15, 19, Goal::kPlayoffBerth, true},
                       Question{"season_b", 7, 13, 14, Goal::kPlayoffBerth, true},
                       Question{"season 2", 6, 12, 19, Goal::kPlayoffBerth, true}));
+
+// Simulated seasons after week 12 where the analysis of one of many seasons
+// leaves an answer open that the hunt shows: the flow holds strictly below
+// a rival X loses the tie to only once another is let level, or X wins
+// only a tie larger than the flow leaves (head to head then needs a sweep,
+// and the later steps weigh the whole group). Its `name` is the state's in
+// data/simulated_after_week_12.csv; the answer is always to reach.
+class HuntOfSimulatedSeason : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntOfSimulatedSeason, ShowsWhatTheManySeasonBudgetsLeaveOpen) {
+  const Question& q = GetParam();
+  const testing::SimulatedState s = testing::simulated_state(
+      std::filesystem::path(__FILE__).parent_path() / "data" / "simulated_after_week_12.csv",
+      q.name);
+  ASSERT_FALSE(s.open.empty());
+  auto season = testing::owned_season(s.played, s.open, q.seeds, testing::fixture_league());
+  const ProofBudgets budgets =
+      ProofBudgets::simulated_season(season->season.remaining_games[q.team]);
+  expect_hunt_finds(std::move(season), q, budgets, ProofBudgets::kHuntRuns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedStates, HuntOfSimulatedSeason,
+    ::testing::Values(Question{"season_a sim 597", 6, 12, 16, Goal::kPlayoffBerth, true},
+                      Question{"season_a sim 635", 6, 12, 10, Goal::kFirstSeed, true},
+                      Question{"season_b sim 412", 7, 12, 31, Goal::kFirstSeed, true},
+                      Question{"season_b sim 760", 7, 12, 1, Goal::kFirstSeed, true}));
 
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.
