@@ -35,4 +35,17 @@ void Season::count_remaining(int playoff_seeds) {
   wild_cards = playoff_seeds - 4;
 }
 
+CompletedHalfWins completed_half_wins(const Season& season,
+                                      std::span<const signed char> completion) {
+  CompletedHalfWins out{season.data.half_wins, season.data.half_wins_vs};
+  for (std::size_t i = 0; i < completion.size(); ++i) {
+    const Game& g = season.remaining[i];
+    out.total[g.home] += completion[i];
+    out.total[g.away] += 2 - completion[i];
+    out.vs[g.home][g.away] += completion[i];
+    out.vs[g.away][g.home] += 2 - completion[i];
+  }
+  return out;
+}
+
 }  // namespace gridstat::clinching

@@ -32,4 +32,14 @@ struct Season {
   void count_remaining(int playoff_seeds);
 };
 
+// Every team's half-wins, and those it took from each other team, once the
+// completion's results (half-wins of the home team, indexing `remaining`)
+// are added to the played games.
+struct CompletedHalfWins {
+  TeamArray<int> total;
+  TeamTable<int> vs;
+};
+CompletedHalfWins completed_half_wins(const Season& season,
+                                      std::span<const signed char> completion);
+
 }  // namespace gridstat::clinching

@@ -49,15 +49,9 @@ SideRanges side_ranges(const clinching::Season& season, int x, const TeamArray<i
 void lean_ties(const clinching::Season& season, int team, bool for_x, bool outside_only,
                Completion& completion) {
   const League& league = *season.league;
-  TeamArray<int> half_wins = season.data.half_wins;
-  TeamTable<int> taken = season.data.half_wins_vs;
-  for (std::size_t i = 0; i < completion.size(); ++i) {
-    const Game& g = season.remaining[i];
-    half_wins[g.home] += completion[i];
-    half_wins[g.away] += 2 - completion[i];
-    taken[g.home][g.away] += completion[i];
-    taken[g.away][g.home] += 2 - completion[i];
-  }
+  clinching::CompletedHalfWins completed = clinching::completed_half_wins(season, completion);
+  TeamArray<int>& half_wins = completed.total;
+  const TeamTable<int>& taken = completed.vs;
   const SideRanges ranges = side_ranges(season, team, half_wins);
   if (ranges.level == 0) return;
   TeamArray<int> weight{};

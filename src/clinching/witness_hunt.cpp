@@ -498,16 +498,14 @@ int WitnessHunt::excess(const Completion& completion, const RankResult& ranking)
 // without moving a record.
 int WitnessHunt::tie_edge(const Completion& completion) const {
   const League& league = *season_.league;
-  TeamArray<int> half_wins = season_.data.half_wins;
+  const clinching::CompletedHalfWins completed =
+      clinching::completed_half_wins(season_, completion);
+  const TeamArray<int>& half_wins = completed.total;
+  const TeamTable<int>& taken = completed.vs;
   TeamArray<int> conference_half_wins = season_.data.conference_half_wins;
   TeamArray<int> conference_games = season_.data.conference_games;
-  TeamTable<int> taken = season_.data.half_wins_vs;
   for (std::size_t i = 0; i < completion.size(); ++i) {
     const Game& g = season_.remaining[i];
-    half_wins[g.home] += completion[i];
-    half_wins[g.away] += 2 - completion[i];
-    taken[g.home][g.away] += completion[i];
-    taken[g.away][g.home] += 2 - completion[i];
     if (league.team_conference[g.home] != league.team_conference[g.away]) continue;
     conference_half_wins[g.home] += completion[i];
     conference_half_wins[g.away] += 2 - completion[i];
