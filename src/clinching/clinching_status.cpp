@@ -395,7 +395,7 @@ bool StatusRun::proof_try(TeamStatus& status, ScenarioRunner& runner, Goal g, An
   int lent = std::min(open_answers_pool_, most);
   const int granted = lent;
   TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
-                   ProofBudgets::open_answer(season_.remaining_games[status.team()], &lent));
+                   ProofBudgets::open_answer(&lent));
   if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
   if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
   open_answers_pool_ -= granted - lent;
