@@ -222,7 +222,7 @@ void StatusRun::build(int s, const PlayedAggregates& sums, std::span<const Game>
 // short try spent all it was lent share what is left. The first tries spend
 // alike on answers that a few hundred checks settle and on answers that
 // need thousands, and only a short try tells them apart; a try that ended
-// with checks left ended on a cap that more checks do not lift.
+// with checks left had nothing left to try that more checks would pay for.
 void StatusRun::finish(const Inputs& inputs) {
   std::stable_sort(open_answers_.begin(), open_answers_.end(),
                    [](const OpenAnswer& a, const OpenAnswer& b) {
@@ -373,8 +373,8 @@ void StatusRun::short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& run
 }
 
 // An answer that one of many seasons leaves undetermined is tried again,
-// with no cap on the partitions of its ties left unproved and more witness
-// runs, on checks drawn from what the call keeps for such answers: the few
+// charged for all its work with no count caps and more witness runs, on
+// checks drawn from what the call keeps for such answers: the few
 // that need far more than the others get it without every answer being
 // allowed as much. Each draws an even share of what is left for the
 // answers still waiting, and at least the least a try waits for: many
@@ -395,7 +395,7 @@ bool StatusRun::proof_try(TeamStatus& status, ScenarioRunner& runner, Goal g, An
   int lent = std::min(open_answers_pool_, most);
   const int granted = lent;
   TeamStatus again(season_, status.team(), flow_, runner, season_over_, options_.self_check,
-                   ProofBudgets::open_answer(season_.remaining_games[status.team()], &lent));
+                   ProofBudgets::open_answer(&lent));
   if (reach.kind == Answer::kOpen) reach = again.answer(g, true);
   if (miss.kind == Answer::kOpen) miss = again.answer(g, false);
   open_answers_pool_ -= granted - lent;

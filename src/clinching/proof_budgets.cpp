@@ -27,23 +27,29 @@ ProofBudgets ProofBudgets::simulated_season(int games_left) {
           .by_division = true};
 }
 
-// Half the season's own pool: the answers left open are few when few games
-// are left, and each then costs less.
+// Four times the season's own pool: the answers left open are few when
+// few games are left, and each then costs less. The later tries are charged
+// for all their work, the tie proofs that make most of it included, so the
+// pool that buys them as much time as when their checks counted flows
+// alone is several times larger.
 int ProofBudgets::open_answers_share(const clinching::Season& season) {
-  return season_pool(season) / 2;
+  return 4 * season_pool(season);
 }
 
-// Each deferred partition is proved again with every fact carried, work the
-// checks do not count and that grows fast with the games left (half a
-// millisecond with three, several with five): room for many only when few
-// are left. The first seed's search goes in ascending ids again, the order
-// the first pass did not take.
-ProofBudgets ProofBudgets::open_answer(int games_left, int* pool) {
+// Every piece of the tie-group proof's work is charged to the checks lent,
+// so no count caps its partitions, retries or deferred cases: an answer
+// that needs many cheap ones gets them, and one that needs a few dear ones
+// ends when its checks do, not on a cap that more checks would not lift.
+// The first seed's search goes in ascending ids again, the order the first
+// pass did not take.
+ProofBudgets ProofBudgets::open_answer(int* pool) {
+  constexpr int kNoCap = std::numeric_limits<int>::max();
   return {.checks = 0,
-          .partitions = std::numeric_limits<int>::max(),
-          .retries = 32,
-          .cases = games_left <= 4 ? 512 : 16,
-          .branches = 10000,
+          .partitions = kNoCap,
+          .retries = kNoCap,
+          .cases = kNoCap,
+          .branches = kNoCap,
+          .counts_all_work = true,
           .pool = pool};
 }
 

@@ -19,6 +19,10 @@ struct ProofBudgets {
   int branches = 0;
   // The first seed's tie-group search takes the rivals division by division.
   bool by_division = false;
+  // The tie-group proof charges its checks for every piece of its work, its
+  // tie proofs, retries, final pass, completions and branches, by the time
+  // each takes beside a flow; otherwise for its flows and node proofs only.
+  bool counts_all_work = false;
   // A completion tried for a witness is tried again with the games that move
   // no rival across X leaned to break X's ties the answer's way.
   bool lean_ties = true;
@@ -35,35 +39,37 @@ struct ProofBudgets {
   // The pool each of many simulated seasons starts with.
   static int season_pool(const clinching::Season& season);
   // Over many seasons, the checks each season adds to what the call keeps
-  // for a second try at the answers left open, the least a try waits for (a
-  // try with less settles little for the work it cannot count) and the most
-  // one answer may draw on.
+  // for later tries at the answers left open, the least a second try waits
+  // for and the most one answer may draw on. Those tries are charged for
+  // all their work, a check standing for about a flow's time.
   static int open_answers_share(const clinching::Season& season);
   static constexpr int kLeastPerOpenAnswer = 2000;
-  // The checks of the short try every open answer gets first.
-  static constexpr int kShortTry = 1000;
-  static constexpr int kMostPerOpenAnswer = 20000;
+  // The checks of the short try every open answer gets first: the proofs
+  // that settle an answer within it mostly need far fewer (with five games
+  // left, half under 1000 and nine in ten under 3000), and a larger short
+  // try leaves too little to the answers after it.
+  static constexpr int kShortTry = 5000;
+  static constexpr int kMostPerOpenAnswer = 40000;
   // Completions ranked by the first witness hunt of every answer left open,
   // paid by no pool: the rivals ranked ahead of X dethroned in a few runs
   // settle most of the answers any hunt settles.
   static constexpr int kQuickHuntRuns = 16;
   // Completions ranked by the second witness hunt of an answer left open, and the
-  // checks each costs the open answers' pool. A ranking takes about as long
-  // as four flows, but the pool pays for the second proofs, whose every
-  // check brings tie proofs it does not count: a check of theirs takes as
-  // long as three rankings.
+  // checks each costs the open answers' pool: a ranking takes about as long
+  // as four flows.
   static constexpr int kHuntRuns = 96;
-  static constexpr int kChecksPerHuntRun = 1;
-  // What the open answers' pool pays for a search of an answer left open,
-  // the checks its most evaluations cost with three games left (an
-  // evaluation analyses a smaller season: about sixty flows). A pool that
-  // holds that much has had seasons with few games left to fill it, where
-  // the search is cheap.
-  static constexpr int kChecksPerSearch = 12000;
-  // The second try at an open answer of a team with `games_left` games
-  // left: no cap on the partitions left unproved, more witness runs, its
-  // checks all drawn from `pool`.
-  static ProofBudgets open_answer(int games_left, int* pool);
+  static constexpr int kChecksPerHuntRun = 4;
+  // What the open answers' pool pays for a search of an answer left open:
+  // eight times the checks its most evaluations cost with three games left
+  // (an evaluation analyses a smaller season: about sixty flows), as each
+  // season's share of the pool is eight times what it was when the later
+  // proofs counted their flows only. A pool that holds that much has had
+  // as many seasons with few games left to fill it as before, where the
+  // search is cheap.
+  static constexpr int kChecksPerSearch = 96000;
+  // The later tries at an open answer: every piece of work charged, no count
+  // caps, more witness runs, its checks all drawn from `pool`.
+  static ProofBudgets open_answer(int* pool);
 };
 
 }  // namespace gridstat

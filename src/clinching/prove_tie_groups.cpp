@@ -22,9 +22,6 @@ namespace {
 // partition. The others wait for the final pass.
 constexpr int kHuntedPartitions = 1;
 constexpr int kHuntBranches = 128;
-// Checks one branch of a partition costs: it plays a flow, a tie proof of its
-// own and a completion.
-constexpr int kBranchCost = 2;
 // The search counts its work in units: a flow check costs kFlowCost of them,
 // a node or a partition's context-free tie proof one. A check is one flow.
 constexpr int kFlowCost = 4;
@@ -38,10 +35,40 @@ constexpr std::size_t kUncheckedLevels = 1;
 // the search shares. A search that goes division by division asks it at a
 // few nodes only, whatever the teams still open.
 constexpr int kMostOpenInContext = 4;
-constexpr int kContextProofCost = kFlowCost + 1;
 // The berth's node proof walks every way each division's open teams can end,
 // picks cached across the nodes: about a flow check.
 constexpr int kBerthProofCost = 1;
+
+// What the work beside the search's own flow checks and node proofs costs
+// it, in units. A first try counts flows only, its count caps bounding the
+// rest; a try that draws on the open answers' pool is charged for all of it,
+// by the time each piece takes beside a flow check (about 3.5 us), so that
+// the pool pays for an answer what it costs. Per piece: a partition's tie
+// proof with itself as context; the completion of its flow; that completion
+// played with both fills; a retry carrying facts, by the square of the level
+// teams; the final pass's proof with every fact, by that square times the
+// games each team has left; a leaning completion, by the open games it
+// decides; a branch of a partition; the first seed's node proof with a
+// context.
+struct WorkCosts {
+  int context_proof = 0;
+  int completion = 0;
+  int witness = 0;
+  int retry_per_square = 0;
+  int final_per_square_game = 0;
+  int leaning_per_game = 0;
+  int branch = 0;
+  int node_context = 0;
+};
+constexpr WorkCosts kFlowsOnly{.branch = 2 * kFlowCost, .node_context = kFlowCost + 1};
+constexpr WorkCosts kAllWork{.context_proof = 3 * kFlowCost,
+                             .completion = 3 * kFlowCost,
+                             .witness = 4 * kFlowCost,
+                             .retry_per_square = kFlowCost,
+                             .final_per_square_game = 2 * kFlowCost,
+                             .leaning_per_game = 3,
+                             .branch = 5 * kFlowCost,
+                             .node_context = 4 * kFlowCost + 2};
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -65,6 +92,7 @@ class TieGroupProof {
         expected_(reach ? kNever : kAlways),
         opposite_(reach ? kAlways : kNever),
         places_(status.season().wild_cards),
+        costs_(status.budgets().counts_all_work ? kAllWork : kFlowsOnly),
         units_(kFlowCost *
                (status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0))),
         granted_units_(units_),
@@ -113,6 +141,20 @@ class TieGroupProof {
   bool witnessed(const Completion& scenario);
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
+  // Whether a try charged for all its work has spent its budget.
+  bool out_of_work() const { return costs_.final_per_square_game > 0 && units_ <= 0; }
+  int retry_cost(unsigned level) const { return costs_.retry_per_square * square(level); }
+  int final_cost(unsigned level) const;
+  // Whether what is left of the budget still pays for the final pass over
+  // the partitions deferred so far and one more with `level` teams level.
+  bool final_pass_fits(unsigned level) const {
+    return costs_.final_per_square_game == 0 || deferred_cost_ + final_cost(level) < units_;
+  }
+  static int square(unsigned level) {
+    const int teams = std::max(1, team_count(level));
+    return teams * teams;
+  }
+  Answer leaning_witness(unsigned above, unsigned level, unsigned below);
   int outcome(TieProof& proof, unsigned above, unsigned level);
   TieProof& second() { return status_.tie_proof(reach_ ? 2 : 3); }
   Answer branch(unsigned above, unsigned level, unsigned below, int most);
@@ -129,6 +171,7 @@ class TieGroupProof {
   int expected_;  // the outcome that proves the answer impossible
   int opposite_;  // the outcome that contradicts the question outright
   int places_;
+  const WorkCosts& costs_;
   int units_;
   int granted_units_;
   int partitions_;
@@ -143,6 +186,7 @@ class TieGroupProof {
   bool exhausted_ = false;
   Answer answer_;
   std::vector<DeferredPartition> deferred_;
+  int deferred_cost_ = 0;  // what the final pass over deferred_ costs
 };
 
 void TieGroupProof::run(Answer& out) {
@@ -175,6 +219,8 @@ std::size_t TieGroupProof::first_unproved() {
   });
   for (std::size_t k = 0; k < deferred_.size(); ++k) {
     const DeferredPartition& p = deferred_[k];
+    if (out_of_work()) return k;
+    units_ -= final_cost(p.level);
     TieProof& proof = second();
     proof.set_context(p.above, p.level, p.below);
     proof.carry_facts(true, true);
@@ -197,11 +243,24 @@ std::size_t TieGroupProof::first_unproved() {
 Answer TieGroupProof::deferred_witness(std::size_t first) {
   for (std::size_t k = first; k < deferred_.size() && witness_runs_ > 0; ++k) {
     const DeferredPartition& p = deferred_[k];
-    Answer a =
-        partition_witness(status_, check_, goal_, reach_, p.above, p.level, p.below, witness_runs_);
+    Answer a = leaning_witness(p.above, p.level, p.below);
     if (a.kind == Answer::kWitness) return a;
   }
   return {};
+}
+
+// The partition's leaning completions, as many as the witness runs and the
+// budget leave room for, each charged by the open games it decides.
+Answer TieGroupProof::leaning_witness(unsigned above, unsigned level, unsigned below) {
+  if (out_of_work()) return {};
+  const int per_run = costs_.leaning_per_game * static_cast<int>(status_.season().remaining.size());
+  int runs = per_run > 0 ? std::min(witness_runs_, units_ / per_run + 1) : witness_runs_;
+  const int granted = runs;
+  Answer a = partition_witness(status_, check_, goal_, reach_, above, level, below, runs);
+  const int used = granted - std::max(runs, 0);
+  witness_runs_ -= used;
+  units_ -= per_run * used;
+  return a;
 }
 
 bool TieGroupProof::search(std::size_t depth, unsigned above, unsigned level, unsigned below) {
@@ -253,7 +312,7 @@ TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsi
   if (!spend(1)) return NodeProof::kOutOfBudget;
   bool never = first_.first_seed_never(sure, optional);
   if (!never && (by_division_ || team_count(optional) <= kMostOpenInContext)) {
-    if (!spend(kContextProofCost)) return NodeProof::kOutOfBudget;
+    if (!spend(costs_.node_context)) return NodeProof::kOutOfBudget;
     TieProof& proof = second();
     proof.set_context(above, sure, below, optional);
     proof.carry_facts(false, false);
@@ -334,6 +393,7 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
     return witnessed(completion_of(above, level, below)) || --partitions_ <= 0;
   }
   TieProof& proof = second();
+  units_ -= costs_.context_proof;
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);
   int o = outcome(proof, above, level);
@@ -342,8 +402,10 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
     return false;
   }
   Completion s = completion_of(above, level, below);
+  units_ -= costs_.completion + costs_.witness;
   if (witnessed(s)) return true;
   if (retries_-- > 0) {
+    units_ -= retry_cost(level);
     proof.carry_facts(true, false);
     o = outcome(proof, above, level);
     if (o == kNoCase || o == expected_) {
@@ -381,7 +443,9 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
   if (status_.self_check() && outcome == opposite_) {
     throw EngineError("A tie group proof failed its self-check");
   }
-  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.budgets().cases) {
+  if (!exhausted_ && static_cast<int>(deferred_.size()) < status_.budgets().cases &&
+      final_pass_fits(level)) {
+    deferred_cost_ += final_cost(level);
     deferred_.push_back({above, level, below, std::move(scenario)});
   } else {
     exhausted_ = true;
@@ -389,8 +453,7 @@ bool TieGroupProof::unresolved(unsigned above, unsigned level, unsigned below, i
     // shown. Without deferred partitions, which are tried first at the end,
     // its witness is looked for at once.
     if (deferred_.empty() && witness_runs_ > 0) {
-      answer_ =
-          partition_witness(status_, check_, goal_, reach_, above, level, below, witness_runs_);
+      answer_ = leaning_witness(above, level, below);
       if (answer_.kind == Answer::kWitness) return true;
     }
   }
@@ -409,16 +472,24 @@ bool TieGroupProof::spend(int units) {
   return true;
 }
 
-// At most `most` branches of one partition, each costing kBranchCost checks.
+// At most `most` branches of one partition, each costing costs_.branch units.
 Answer TieGroupProof::branch(unsigned above, unsigned level, unsigned below, int most) {
-  int nodes = std::min({most, branches_, units_ / (kFlowCost * kBranchCost)});
+  int nodes = std::min({most, branches_, units_ / costs_.branch});
   if (nodes <= 0) return {};
   const int granted = nodes;
   Answer a = branch_partition(status_, check_, goal_, reach_, above, level, below, nodes);
   const int used = granted - std::max(nodes, 0);
   branches_ -= used;
-  units_ -= kFlowCost * kBranchCost * used;
+  units_ -= costs_.branch * used;
   return a;
+}
+
+// The final pass's proof grows with the level teams' pairs and with the
+// games whose bounds it carries facts through.
+int TieGroupProof::final_cost(unsigned level) const {
+  const int games = static_cast<int>(status_.season().remaining.size());
+  const int games_per_team = std::max(1, (2 * games + kTeams - 1) / kTeams);
+  return costs_.final_per_square_game * square(level) * games_per_team;
 }
 
 void TieGroupProof::settle_pool() const {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+#include <vector>
+
 #include "support/fixture_question.h"
 #include "support/fixture_seasons.h"
 #include "support/season_builder.h"
+#include "support/seeded_random.h"
+#include "support/simulated_states.h"
 #include "support/status_fixture.h"
 
 namespace gridstat {
@@ -169,6 +175,49 @@ TEST(ProveTieGroups, ASearchThatCanNoLongerProveStillTriesLaterPartitions) {
                   });
     EXPECT_TRUE(a.coin_toss ? shown > 0 : shown == rankings);
   }
+}
+
+// Simulated season a after week 12, sim 340 of data/simulated_after_week_12.csv:
+// team 9 cannot take the first seed, but its tie-group search needs a retry
+// carrying facts at more partitions than the 32 that the old caps of a
+// later try allowed (with 16 deferred partitions). Without count caps the
+// checks a short try lends prove it, replayed on the completions of its
+// partitions and on random completions of its groups; charged for all its
+// work, that proof draws more of them than one counting its flows only.
+std::unique_ptr<testing::OwnedSeason> many_retried_partitions() {
+  const testing::SimulatedState s = testing::simulated_state(
+      std::filesystem::path(__FILE__).parent_path() / "data" / "simulated_after_week_12.csv",
+      "season_a sim 340");
+  return testing::owned_season(s.played, s.open, 6, testing::fixture_league());
+}
+
+TEST(ProveTieGroups, WithoutCountCapsTheChecksLentProveWhatTheCapsLeftOpen) {
+  struct Case {
+    bool counts_all_work;
+    int retries;
+    int cases;
+    unsigned char kind;
+  };
+  constexpr int kNoCap = std::numeric_limits<int>::max();
+  std::vector<int> spent;
+  for (const Case& c :
+       {Case{true, kNoCap, kNoCap, Answer::kImpossible},
+        Case{false, kNoCap, kNoCap, Answer::kImpossible}, Case{false, 32, 16, Answer::kOpen}}) {
+    int lent = ProofBudgets::kShortTry;
+    ProofBudgets budgets = ProofBudgets::open_answer(&lent);
+    budgets.counts_all_work = c.counts_all_work;
+    budgets.retries = c.retries;
+    budgets.cases = c.cases;
+    const auto p = testing::status_of(many_retried_partitions(), 9, budgets, true);
+    SCOPED_TRACE(::testing::Message() << "all work " << c.counts_all_work << ", " << c.retries
+                                      << " retries, " << c.cases << " cases");
+    EXPECT_EQ(p->status.answer(Goal::kFirstSeed, true).kind, c.kind);
+    spent.push_back(ProofBudgets::kShortTry - lent);
+    if (c.kind != Answer::kImpossible) continue;
+    testing::SeededRandom random(340);
+    EXPECT_TRUE(p->status.check_no(Goal::kFirstSeed, true, 4, random, [] {}));
+  }
+  EXPECT_GT(spent[0], spent[1]);
 }
 
 TEST(ProveTieGroups, TeamProofsAreBuiltOncePerIndex) {
