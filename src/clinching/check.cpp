@@ -57,11 +57,6 @@ unsigned Check::level_teams(unsigned mask) const {
   return level;
 }
 
-bool Check::involves_team(int i) const {
-  const Game& game = season->remaining[i];
-  return game.away == team || game.home == team;
-}
-
 signed char Check::own_result(int i) const {
   return (season->remaining[i].home == team) == wins_out ? 2 : 0;
 }

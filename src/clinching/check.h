@@ -46,7 +46,10 @@ struct Check : Assumption {
                       Completion& fixed, std::size_t i, std::span<const signed char> tries) const;
 
  private:
-  bool involves_team(int i) const;
+  bool involves_team(int i) const {
+    const Game& game = season->remaining[i];
+    return game.away == team || game.home == team;
+  }
   void fill_own_games(Completion& out) const;
 };
 
