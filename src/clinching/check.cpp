@@ -230,8 +230,12 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
   // Every team takes between its need and its limit from the modelled games:
   // the needs go straight to the sink, the rest through the collector, which
   // the source tops up by the total need so that all capacities can fill.
+  // Without an output only games inside the group are modelled, so a team
+  // outside it receives nothing and its arc could carry no flow.
   flow.reset(kTeamNodes + 1 + modelled);
+  const unsigned modelled_teams = out ? kAllTeams : group;
   for (int t = 0; t < kTeams; ++t) {
+    if (!has_team(modelled_teams, t)) continue;
     if (need[t] > 0) flow.add_edge(node(t), kSink, need[t]);
     if (need[t] < limit[t]) flow.add_edge(node(t), kCollector, limit[t] - need[t]);
   }
