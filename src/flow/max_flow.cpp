@@ -53,17 +53,20 @@ int MaxFlow::augment(int u, int sink, int limit) {
   if (u == sink) return limit;
   int pushed_total = 0;
   const int next_level = level_[u] + 1;
-  for (int& e = next_arc_[u]; e != -1; e = edges_[e].next) {
+  int e = next_arc_[u];
+  for (; e != -1; e = edges_[e].next) {
     Edge& arc = edges_[e];
     if (arc.residual <= 0 || level_[arc.to] != next_level) continue;
-    const int pushed = augment(arc.to, sink, std::min(limit - pushed_total, arc.residual));
+    const int room = std::min(limit - pushed_total, arc.residual);
+    const int pushed = arc.to == sink ? room : augment(arc.to, sink, room);
     if (pushed > 0) {
       arc.residual -= pushed;
       edges_[e ^ 1].residual += pushed;
       pushed_total += pushed;
-      if (pushed_total == limit) return pushed_total;
+      if (pushed_total == limit) break;
     }
   }
+  next_arc_[u] = e;
   return pushed_total;
 }
 

@@ -42,7 +42,7 @@ std::uint16_t ProofSteps::leads(const StepRanges& r, int i, int j) const {
 
 LowestDifferences ProofSteps::lowest_differences(const StepRanges& r, int i, int j) const {
   LowestDifferences d;
-  const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
+  const PairBounds* b = r.has_bounds ? r.bounds : nullptr;
   if (open_count_[i] + open_count_[j] > 4) {
     if (r.step == Step::kStrengthOfSchedule) {
       d.first_ahead =
@@ -136,12 +136,12 @@ void ProofSteps::score_own_results(const StepRanges& r, int i, int j, const OwnR
       bool inside = true;
       for_each_team(open_opponents_[t], [&](int c) {
         const int taken = (*vs)[c] - half_wins_vs_[t][c];
-        if (taken < r.bounds.low[t][c] || taken > r.bounds.high[t][c]) inside = false;
+        if (taken < r.bounds->low[t][c] || taken > r.bounds->high[t][c]) inside = false;
       });
       if (!inside) return;
     }
   }
-  const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
+  const PairBounds* b = r.has_bounds ? r.bounds : nullptr;
   const unsigned both = team_bit(i) | team_bit(j);
   std::int64_t first = 0;
   std::int64_t second = 0;

@@ -305,9 +305,9 @@ StepRanges ProofSteps::ranges(Step step, unsigned group, Procedure procedure, Pa
     p.pending = true;
   }
   if (bounded) {
-    result.bounds = p.bounds;
+    result.bounds = &p.bounds;
     result.has_bounds = true;
-    if (!result.bounds.feasible) {
+    if (!p.bounds.feasible) {
       for_each_team(group, [&](int t) { result.ranges[t] = kEmptyRange; });
       return result;
     }
@@ -318,7 +318,7 @@ StepRanges ProofSteps::ranges(Step step, unsigned group, Procedure procedure, Pa
       });
     }
   }
-  const PairBounds* b = result.has_bounds ? &result.bounds : nullptr;
+  const PairBounds* b = result.has_bounds ? result.bounds : nullptr;
   for_each_team(group, [&](int t) {
     switch (step) {
       case Step::kStrengthOfVictory:
