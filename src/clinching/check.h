@@ -11,6 +11,14 @@
 
 namespace gridstat::clinching {
 
+// What the last level test that held gave each open game inside the group
+// (kFree for the others); valid until a test fails.
+struct LevelWitness {
+  Completion value;
+  std::vector<int> home_arcs;  // scratch of the test
+  bool valid = false;
+};
+
 // The flow checks of team X under one assumption on its own open games. Its
 // operations ask, by a maximum flow over the games X is not in, whether
 // chosen teams can end below, above or level with X at once, and can write a
@@ -41,9 +49,12 @@ struct Check : Assumption {
              const Completion* fixed) const;
   // Decides open game i of `fixed` by the first of `tries` with which exact()
   // still holds; a game of two teams outside the partition cannot change it
-  // and takes the first try unchecked. False when no try keeps it.
+  // and takes the first try unchecked. False when no try keeps it. A witness
+  // carried through the decisions of one completion lets a try that agrees
+  // with the last flow found be taken without a new one.
   bool decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
-                      Completion& fixed, std::size_t i, std::span<const signed char> tries) const;
+                      Completion& fixed, std::size_t i, std::span<const signed char> tries,
+                      LevelWitness* witness = nullptr) const;
 
  private:
   bool involves_team(int i) const {
@@ -51,6 +62,13 @@ struct Check : Assumption {
     return game.away == team || game.home == team;
   }
   void fill_own_games(Completion& out) const;
+  // Open game i is in the network: not X's, not decided by fixed, inside the
+  // group, or touching it when the whole network is built.
+  bool modelled(std::size_t i, unsigned group, bool whole, const Completion* fixed) const;
+  bool solve_exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, bool whole,
+                   const Completion* fixed, std::vector<int>* home_arcs) const;
+  bool level_test(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
+                  const Completion& fixed, LevelWitness* witness) const;
 };
 
 // One undecided team of a group and the sides of X it can still end on.
