@@ -176,13 +176,6 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
   return true;
 }
 
-bool Check::modelled(std::size_t i, unsigned group, bool whole, const Completion* fixed) const {
-  if (involves_team(static_cast<int>(i)) || (fixed && (*fixed)[i] != kFree)) return false;
-  const bool away = has_team(group, season->remaining[i].away);
-  const bool home = has_team(group, season->remaining[i].home);
-  return (away && home) || (whole && (away || home));
-}
-
 bool Check::solve_exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, bool whole,
                         const Completion* fixed, std::vector<int>* home_arcs) const {
   const unsigned group = above | level | below;

@@ -7,6 +7,7 @@
 #include "clinching/answer.h"
 #include "clinching/season.h"
 #include "flow/max_flow.h"
+#include "season/team_mask.h"
 #include "tieproof/assumption.h"
 
 namespace gridstat::clinching {
@@ -64,7 +65,12 @@ struct Check : Assumption {
   void fill_own_games(Completion& out) const;
   // Open game i is in the network: not X's, not decided by fixed, inside the
   // group, or touching it when the whole network is built.
-  bool modelled(std::size_t i, unsigned group, bool whole, const Completion* fixed) const;
+  bool modelled(std::size_t i, unsigned group, bool whole, const Completion* fixed) const {
+    if (involves_team(static_cast<int>(i)) || (fixed && (*fixed)[i] != kFree)) return false;
+    const bool away = has_team(group, season->remaining[i].away);
+    const bool home = has_team(group, season->remaining[i].home);
+    return (away && home) || (whole && (away || home));
+  }
   bool solve_exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, bool whole,
                    const Completion* fixed, std::vector<int>* home_arcs) const;
   bool level_test(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
