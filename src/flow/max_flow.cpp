@@ -5,11 +5,12 @@
 
 namespace gridstat {
 
+// Levels and next arcs are written afresh by every phase of run.
 void MaxFlow::reset(int n) {
   edges_.clear();
   head_.assign(n, -1);
-  level_.assign(n, -1);
-  next_arc_.assign(n, -1);
+  level_.resize(n);
+  next_arc_.resize(n);
 }
 
 int MaxFlow::add_edge(int from, int to, int capacity) {
