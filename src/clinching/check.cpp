@@ -57,11 +57,6 @@ unsigned Check::level_teams(unsigned mask) const {
   return level;
 }
 
-bool Check::involves_team(int i) const {
-  const Game& game = season->remaining[i];
-  return game.away == team || game.home == team;
-}
-
 signed char Check::own_result(int i) const {
   return (season->remaining[i].home == team) == wins_out ? 2 : 0;
 }
@@ -181,27 +176,21 @@ bool Check::push(unsigned pushed, unsigned strict, MaxFlow& flow, Completion* ou
   return true;
 }
 
-bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, Completion* out,
-                  const Completion* fixed) const {
+bool Check::solve_exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, bool whole,
+                        const Completion* fixed, std::vector<int>* home_arcs) const {
   const unsigned group = above | level | below;
   const auto& games = season->remaining;
   TeamArray<int> decided{};  // half-wins from the games that fixed decides
   TeamArray<int> forced{};   // games against outsiders, counted toward needs only
-  int modelled = 0;
-  auto is_modelled = [&](std::size_t i) {
-    if (involves_team(static_cast<int>(i)) || (fixed && (*fixed)[i] != kFree)) return false;
-    const bool away = has_team(group, games[i].away);
-    const bool home = has_team(group, games[i].home);
-    return (away && home) || (out && (away || home));
-  };
+  int modelled_games = 0;
   for (std::size_t i = 0; i < games.size(); ++i) {
     if (involves_team(static_cast<int>(i))) continue;
     const Game& game = games[i];
     if (fixed && (*fixed)[i] != kFree) {
       decided[game.home] += (*fixed)[i];
       decided[game.away] += 2 - (*fixed)[i];
-    } else if (is_modelled(i)) {
-      ++modelled;
+    } else if (modelled(i, group, whole, fixed)) {
+      ++modelled_games;
     } else if (has_team(group, game.away)) {
       forced[game.away] += 2;
     } else if (has_team(group, game.home)) {
@@ -235,31 +224,62 @@ bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
   // Every team takes between its need and its limit from the modelled games:
   // the needs go straight to the sink, the rest through the collector, which
   // the source tops up by the total need so that all capacities can fill.
-  flow.reset(kTeamNodes + 1 + modelled);
+  // Without the whole network only games inside the group are modelled, so a
+  // team outside it receives nothing and its arc could carry no flow.
+  flow.reset(kTeamNodes + 1 + modelled_games);
+  const unsigned modelled_teams = whole ? kAllTeams : group;
   for (int t = 0; t < kTeams; ++t) {
+    if (!has_team(modelled_teams, t)) continue;
     if (need[t] > 0) flow.add_edge(node(t), kSink, need[t]);
     if (need[t] < limit[t]) flow.add_edge(node(t), kCollector, limit[t] - need[t]);
   }
   if (sum > 0) flow.add_edge(kSource, kCollector, sum);
-  if (modelled > 0) flow.add_edge(kCollector, kSink, 2 * modelled);
-  std::vector<int> home_arcs;
+  if (modelled_games > 0) flow.add_edge(kCollector, kSink, 2 * modelled_games);
   int game_node = kCollector + 1;
   for (std::size_t i = 0; i < games.size(); ++i) {
-    if (!is_modelled(i)) continue;
+    if (!modelled(i, group, whole, fixed)) continue;
     const int arc = add_game(flow, game_node++, games[i]);
-    if (out) home_arcs.push_back(arc);
+    if (home_arcs) home_arcs->push_back(arc);
   }
-  if (flow.run(kSource, kSink) != sum + 2 * modelled) return false;
+  return flow.run(kSource, kSink) == sum + 2 * modelled_games;
+}
+
+bool Check::exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, Completion* out,
+                  const Completion* fixed) const {
+  std::vector<int> home_arcs;
+  if (!solve_exact(above, level, below, flow, out != nullptr, fixed, out ? &home_arcs : nullptr)) {
+    return false;
+  }
   if (!out) return true;
 
+  const unsigned group = above | level | below;
   fill_own_games(*out);
   std::size_t next_arc = 0;
-  for (std::size_t i = 0; i < games.size(); ++i) {
+  for (std::size_t i = 0; i < out->size(); ++i) {
     if (involves_team(static_cast<int>(i))) continue;
-    if (is_modelled(i)) {
+    if (modelled(i, group, true, fixed)) {
       (*out)[i] = static_cast<signed char>(flow.flow(home_arcs[next_arc++]));
     } else if (fixed) {
       (*out)[i] = (*fixed)[i];
+    }
+  }
+  return true;
+}
+
+// Records, when the test holds, what its flow gave each game inside the
+// group: deciding such a game that way leaves the same flow feasible.
+bool Check::level_test(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
+                       const Completion& fixed, LevelWitness* witness) const {
+  if (!witness) return exact(above, level, below, flow, nullptr, &fixed);
+  witness->home_arcs.clear();
+  witness->valid = solve_exact(above, level, below, flow, false, &fixed, &witness->home_arcs);
+  if (!witness->valid) return false;
+  const unsigned group = above | level | below;
+  witness->value.assign(fixed.size(), kFree);
+  std::size_t next_arc = 0;
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    if (modelled(i, group, false, &fixed)) {
+      witness->value[i] = static_cast<signed char>(flow.flow(witness->home_arcs[next_arc++]));
     }
   }
   return true;
@@ -300,15 +320,17 @@ void order_by_division(GroupSides& sides, const League& league, int team) {
 }
 
 bool Check::decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
-                           Completion& fixed, std::size_t i,
-                           std::span<const signed char> tries) const {
+                           Completion& fixed, std::size_t i, std::span<const signed char> tries,
+                           LevelWitness* witness) const {
   const Game& game = season->remaining[i];
   fixed[i] = tries[0];
   const unsigned group = above | level | below;
   if (!has_team(group, game.away) && !has_team(group, game.home)) return true;
+  // The last flow that held, with this game as it decided it, still holds.
+  if (witness && witness->valid && witness->value[i] == tries[0]) return true;
   for (signed char value : tries) {
     fixed[i] = value;
-    if (exact(above, level, below, flow, nullptr, &fixed)) return true;
+    if (level_test(above, level, below, flow, fixed, witness)) return true;
   }
   return false;
 }

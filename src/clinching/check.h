@@ -7,9 +7,18 @@
 #include "clinching/answer.h"
 #include "clinching/season.h"
 #include "flow/max_flow.h"
+#include "season/team_mask.h"
 #include "tieproof/assumption.h"
 
 namespace gridstat::clinching {
+
+// What the last level test that held gave each open game inside the group
+// (kFree for the others); valid until a test fails.
+struct LevelWitness {
+  Completion value;
+  std::vector<int> home_arcs;  // scratch of the test
+  bool valid = false;
+};
 
 // The flow checks of team X under one assumption on its own open games. Its
 // operations ask, by a maximum flow over the games X is not in, whether
@@ -41,13 +50,31 @@ struct Check : Assumption {
              const Completion* fixed) const;
   // Decides open game i of `fixed` by the first of `tries` with which exact()
   // still holds; a game of two teams outside the partition cannot change it
-  // and takes the first try unchecked. False when no try keeps it.
+  // and takes the first try unchecked. False when no try keeps it. A witness
+  // carried through the decisions of one completion lets a try that agrees
+  // with the last flow found be taken without a new one.
   bool decide_keeping(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
-                      Completion& fixed, std::size_t i, std::span<const signed char> tries) const;
+                      Completion& fixed, std::size_t i, std::span<const signed char> tries,
+                      LevelWitness* witness = nullptr) const;
 
  private:
-  bool involves_team(int i) const;
+  bool involves_team(int i) const {
+    const Game& game = season->remaining[i];
+    return game.away == team || game.home == team;
+  }
   void fill_own_games(Completion& out) const;
+  // Open game i is in the network: not X's, not decided by fixed, inside the
+  // group, or touching it when the whole network is built.
+  bool modelled(std::size_t i, unsigned group, bool whole, const Completion* fixed) const {
+    if (involves_team(static_cast<int>(i)) || (fixed && (*fixed)[i] != kFree)) return false;
+    const bool away = has_team(group, season->remaining[i].away);
+    const bool home = has_team(group, season->remaining[i].home);
+    return (away && home) || (whole && (away || home));
+  }
+  bool solve_exact(unsigned above, unsigned level, unsigned below, MaxFlow& flow, bool whole,
+                   const Completion* fixed, std::vector<int>* home_arcs) const;
+  bool level_test(unsigned above, unsigned level, unsigned below, MaxFlow& flow,
+                  const Completion& fixed, LevelWitness* witness) const;
 };
 
 // One undecided team of a group and the sides of X it can still end on.

@@ -127,6 +127,7 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
   }
 
   Completion completion(games.size(), kFree);
+  LevelWitness witness;
   for (std::size_t g : order) {
     const Game& game = games[g];
     const int z = random_.uniform_index(100);
@@ -136,7 +137,8 @@ Completion GroupWalk::random_completion(int i, unsigned above, unsigned level, u
     const std::array<signed char, 3> tries =
         z <= 5 ? std::array<signed char, 3>{1, w, static_cast<signed char>(2 - w)}
                : std::array<signed char, 3>{w, static_cast<signed char>(2 - w), 1};
-    if (!check_.decide_keeping(above, level, below, *request_.flow, completion, g, tries)) {
+    if (!check_.decide_keeping(above, level, below, *request_.flow, completion, g, tries,
+                               &witness)) {
       throw EngineError("A feasible flow became infeasible");
     }
   }

@@ -47,12 +47,14 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
                         Completion& out) {
   const clinching::Season& season = *check.season;
   Completion fixed(season.remaining.size(), kFree);
+  clinching::LevelWitness witness;
   for (std::size_t i = 0; i < fixed.size(); ++i) {
     const Game& game = season.remaining[i];
     if (game.away == check.team || game.home == check.team) continue;
     const signed char w = strength[game.home] >= strength[game.away] ? 2 : 0;
     const signed char tries[] = {w, static_cast<signed char>(2 - w), 1};
-    if (!check.decide_keeping(above, level, below, status.flow(), fixed, i, tries)) return false;
+    if (!check.decide_keeping(above, level, below, status.flow(), fixed, i, tries, &witness))
+      return false;
   }
   return check.exact(above, level, below, status.flow(), &out, &fixed);
 }

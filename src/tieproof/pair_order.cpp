@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <limits>
+#include <tuple>
+#include <utility>
 
 #include "season/team_mask.h"
 #include "tieproof/proof_steps.h"
@@ -42,13 +44,11 @@ std::uint16_t ProofSteps::leads(const StepRanges& r, int i, int j) const {
 
 LowestDifferences ProofSteps::lowest_differences(const StepRanges& r, int i, int j) const {
   LowestDifferences d;
-  const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
+  const PairBounds* b = r.has_bounds ? r.bounds : nullptr;
   if (open_count_[i] + open_count_[j] > 4) {
     if (r.step == Step::kStrengthOfSchedule) {
-      d.first_ahead =
-          linear_strength_difference(meetings_[i], meetings_[j], decided_half_wins_, r.group, 0, b);
-      d.second_ahead =
-          linear_strength_difference(meetings_[j], meetings_[i], decided_half_wins_, r.group, 0, b);
+      std::tie(d.first_ahead, d.second_ahead) = linear_strength_differences(
+          meetings_[i], meetings_[j], decided_half_wins_, r.group, 0, b);
       d.first_found = d.second_found = true;
     }
     return d;
@@ -136,24 +136,21 @@ void ProofSteps::score_own_results(const StepRanges& r, int i, int j, const OwnR
       bool inside = true;
       for_each_team(open_opponents_[t], [&](int c) {
         const int taken = (*vs)[c] - half_wins_vs_[t][c];
-        if (taken < r.bounds.low[t][c] || taken > r.bounds.high[t][c]) inside = false;
+        if (taken < r.bounds->low[t][c] || taken > r.bounds->high[t][c]) inside = false;
       });
       if (!inside) return;
     }
   }
-  const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
+  const PairBounds* b = r.has_bounds ? r.bounds : nullptr;
   const unsigned both = team_bit(i) | team_bit(j);
   std::int64_t first = 0;
   std::int64_t second = 0;
   if (r.step == Step::kStrengthOfVictory) {
-    first = linear_strength_difference(own.first_wins_vs, own.second_wins_vs, own.half_wins,
-                                       r.group, both, b);
-    second = linear_strength_difference(own.second_wins_vs, own.first_wins_vs, own.half_wins,
-                                        r.group, both, b);
+    std::tie(first, second) = linear_strength_differences(own.first_wins_vs, own.second_wins_vs,
+                                                          own.half_wins, r.group, both, b);
   } else if (r.step == Step::kStrengthOfSchedule) {
-    first = linear_strength_difference(meetings_[i], meetings_[j], own.half_wins, r.group, both, b);
-    second =
-        linear_strength_difference(meetings_[j], meetings_[i], own.half_wins, r.group, both, b);
+    std::tie(first, second) =
+        linear_strength_differences(meetings_[i], meetings_[j], own.half_wins, r.group, both, b);
   } else {
     const Fraction vi = value(r.step, i, own.first_half_wins_vs, r.group, r.common);
     const Fraction vj = value(r.step, j, own.second_half_wins_vs, r.group, r.common);
@@ -207,14 +204,14 @@ bool ProofSteps::equal_before(const EarlierSteps& e, unsigned group, int i, int 
 }
 
 // A lower bound of (strength(a) - strength(b)) scaled by both denominators,
-// where strength(x) weighs every team's final half-wins by x. Pinned teams
-// stand at their tie level; every other open game is split the way that
-// makes the number smallest, within the pair bounds when given.
-std::int64_t ProofSteps::linear_strength_difference(const TeamArray<int>& a,
-                                                    const TeamArray<int>& b,
-                                                    const TeamArray<int>& base, unsigned pinned,
-                                                    unsigned excluded,
-                                                    const PairBounds* bounds) const {
+// where strength(x) weighs every team's final half-wins by x, and the same
+// bound of (strength(b) - strength(a)). Pinned teams stand at their tie
+// level; every other open game is split the way that makes each number
+// smallest, within the pair bounds when given. Swapping a and b negates
+// every coefficient, so one pass over the open games gives both.
+std::pair<std::int64_t, std::int64_t> ProofSteps::linear_strength_differences(
+    const TeamArray<int>& a, const TeamArray<int>& b, const TeamArray<int>& base, unsigned pinned,
+    unsigned excluded, const PairBounds* bounds) const {
   std::int64_t sa = 0;
   std::int64_t sb = 0;
   for (int c = 0; c < kTeams; ++c) {
@@ -224,16 +221,18 @@ std::int64_t ProofSteps::linear_strength_difference(const TeamArray<int>& a,
   if (sa == 0) sa = 1;
   if (sb == 0) sb = 1;
   TeamArray<std::int64_t> coefficient{};
-  std::int64_t sum = 0;
+  std::int64_t fixed = 0;
   for (int c = 0; c < kTeams; ++c) {
     const std::int64_t k = a[c] * sb - b[c] * sa;
     if (has_team(pinned, c)) {
-      sum += k * tie_level_[c];
+      fixed += k * tie_level_[c];
     } else {
-      sum += k * base[c];
+      fixed += k * base[c];
       coefficient[c] = k;
     }
   }
+  std::int64_t first = fixed;
+  std::int64_t second = -fixed;
   for (const OpenPair& pair : open_pairs_) {
     const int p = pair.first;
     const int q = pair.second;
@@ -241,10 +240,13 @@ std::int64_t ProofSteps::linear_strength_difference(const TeamArray<int>& a,
     const int g2 = 2 * pair.games;
     const int lo = bounds != nullptr ? bounds->low[p][q] : 0;
     const int hi = bounds != nullptr ? bounds->high[p][q] : g2;
-    const int take = coefficient[p] > coefficient[q] ? lo : hi;
-    sum += coefficient[p] * take + coefficient[q] * (g2 - take);
+    const auto split = [&](int take) {
+      return coefficient[p] * take + coefficient[q] * (g2 - take);
+    };
+    first += split(coefficient[p] > coefficient[q] ? lo : hi);
+    second -= split(coefficient[p] < coefficient[q] ? lo : hi);
   }
-  return sum;
+  return {first, second};
 }
 
 // Over the group the half-wins of games among its members add up to their

@@ -79,7 +79,7 @@ unsigned TiePicks::possible_picks(unsigned group, Procedure procedure,
     });
     unsigned candidates = group & ~beaten;
     if (step == Step::kHeadToHead) {
-      const PairBounds* b = r.has_bounds ? &r.bounds : nullptr;
+      const PairBounds* b = r.has_bounds ? r.bounds : nullptr;
       for_each_team(candidates, [&](int t) {
         if (beaten_head_to_head(t, group, b)) candidates &= ~team_bit(t);
       });
@@ -201,7 +201,7 @@ bool ProofSteps::reduction_facts(const StepRanges& r, unsigned kept, std::vector
   TeamArray<HalfWins> h{};
   for_each_team(r.group, [&](int t) {
     sets[t] = step_opponents(r.step, t, r.group, r.common);
-    h[t] = bounded_half_wins(r.bounds, t, sets[t]);
+    h[t] = bounded_half_wins(*r.bounds, t, sets[t]);
   });
   const unsigned out_of = r.group & ~kept;
   bool ok = true;
@@ -239,7 +239,7 @@ std::vector<std::vector<Fact>> ProofSteps::reduction_cases(const StepRanges& r, 
     int pivot = -1;
     for_each_team(r.group, [&](int t) {
       sets[t] = step_opponents(r.step, t, r.group, r.common);
-      h[t] = bounded_half_wins(r.bounds, t, sets[t]);
+      h[t] = bounded_half_wins(*r.bounds, t, sets[t]);
       h[t].low = std::max(h[t].low, 0);
       h[t].high = std::min(h[t].high, 2 * h[t].games);
       if (pivot == -1 && has_team(kept, t) && h[t].games > 0) pivot = t;

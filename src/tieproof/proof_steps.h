@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "tieproof/fraction.h"
@@ -57,9 +58,9 @@ class ProofSteps : public ProofBounds {
                  unsigned common) const;
   bool equal_before(const EarlierSteps& e, unsigned group, int i, int j,
                     const OwnResults& own) const;
-  std::int64_t linear_strength_difference(const TeamArray<int>& a, const TeamArray<int>& b,
-                                          const TeamArray<int>& base, unsigned pinned,
-                                          unsigned excluded, const PairBounds* bounds) const;
+  std::pair<std::int64_t, std::int64_t> linear_strength_differences(
+      const TeamArray<int>& a, const TeamArray<int>& b, const TeamArray<int>& base, unsigned pinned,
+      unsigned excluded, const PairBounds* bounds) const;
 };
 
 }  // namespace gridstat

@@ -48,14 +48,18 @@ unsigned ProofBounds::tighten(PairBounds& b, int i, unsigned opponents, int lo, 
   }
   int sum_low = 0;
   int sum_high = 0;
+  int widest = 0;
   for_each_team(set, [&](int j) {
     sum_low += b.low[i][j];
     sum_high += b.high[i][j];
+    widest = std::max(widest, b.high[i][j] - b.low[i][j]);
   });
   if (lo > hi || lo > sum_high || hi < sum_low) {
     b.feasible = false;
     return 0;
   }
+  // Exactly when no pair below can move: the loop would change nothing.
+  if (lo <= sum_high - widest && hi >= sum_low + widest) return 0;
   // Each pair must supply what the others cannot, and may supply no more
   // than what the others leave; the sums stay those before the loop.
   unsigned changed = 0;
@@ -305,9 +309,9 @@ StepRanges ProofSteps::ranges(Step step, unsigned group, Procedure procedure, Pa
     p.pending = true;
   }
   if (bounded) {
-    result.bounds = p.bounds;
+    result.bounds = &p.bounds;
     result.has_bounds = true;
-    if (!result.bounds.feasible) {
+    if (!p.bounds.feasible) {
       for_each_team(group, [&](int t) { result.ranges[t] = kEmptyRange; });
       return result;
     }
@@ -318,7 +322,7 @@ StepRanges ProofSteps::ranges(Step step, unsigned group, Procedure procedure, Pa
       });
     }
   }
-  const PairBounds* b = result.has_bounds ? &result.bounds : nullptr;
+  const PairBounds* b = result.has_bounds ? result.bounds : nullptr;
   for_each_team(group, [&](int t) {
     switch (step) {
       case Step::kStrengthOfVictory:

@@ -30,7 +30,9 @@ struct StepRanges {
   TieProcedure procedure = TieProcedure::kDivision;
   unsigned common = 0;
   EarlierSteps earlier;
-  PairBounds bounds;  // valid when has_bounds
+  // The passage's pair bounds when has_bounds, not a copy: valid until the
+  // passage is given its next step.
+  const PairBounds* bounds = nullptr;
   bool has_bounds = false;
   std::vector<Fact> facts;  // the earlier steps' constraints
 };

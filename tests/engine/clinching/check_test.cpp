@@ -2,9 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <tuple>
+
+#include "season/team_mask.h"
 #include "support/clinching_fixture.h"
+#include "support/fixture_seasons.h"
 #include "support/league_fixture.h"
 #include "support/season_builder.h"
+#include "support/simulated_states.h"
 
 namespace gridstat {
 namespace {
@@ -167,6 +176,84 @@ TEST(Check, FractionalThresholdNeverAllowsLevel) {
   EXPECT_EQ(loose, strict);
   // A level place needs a whole number of half-wins, whatever the flow.
   EXPECT_FALSE(check.exact(0, teams({0}), 0, flow, nullptr, nullptr));
+}
+
+// A simulated season of data/simulated_after_week_12.csv.
+std::unique_ptr<testing::OwnedSeason> simulated_season(const std::string& name, int seeds) {
+  const testing::SimulatedState s = testing::simulated_state(
+      std::filesystem::path(__FILE__).parent_path() / "data" / "simulated_after_week_12.csv", name);
+  return testing::owned_season(s.played, s.open, seeds, testing::fixture_league());
+}
+
+// One game after another decided by the first of its tries that keeps the
+// partition feasible, as the witness searches do; true when every game was.
+bool decide_all(const Check& check, unsigned above, unsigned level, unsigned below,
+                const std::vector<std::array<signed char, 3>>& tries, bool carry_witness,
+                Completion& fixed, int* agreed) {
+  MaxFlow flow;
+  clinching::LevelWitness witness;
+  fixed.assign(check.season->remaining.size(), kFree);
+  for (std::size_t i = 0; i < fixed.size(); ++i) {
+    const Game& g = check.season->remaining[i];
+    if (g.away == check.team || g.home == check.team) continue;
+    const bool shortcut = carry_witness && witness.valid && witness.value[i] == tries[i][0];
+    if (!check.decide_keeping(above, level, below, flow, fixed, i, tries[i],
+                              carry_witness ? &witness : nullptr)) {
+      return false;
+    }
+    if (shortcut && agreed) ++*agreed;
+  }
+  return true;
+}
+
+// Taking a try because it agrees with the last flow that held must change
+// no decision: over partitions of a team's nearest rivals drawn at random,
+// and tries in random order, the walk carrying the witness decides every
+// game as the walk that runs a flow for each.
+TEST(Check, DecisionsThatAgreeWithTheLastFlowChangeNone) {
+  std::mt19937 random(18);
+  int agreed = 0;
+  int walks = 0;
+  for (const auto& [name, seeds, team] :
+       {std::tuple{"season_a sim 597", 6, 16}, std::tuple{"season_a sim 635", 6, 10},
+        std::tuple{"season_b sim 412", 7, 31}, std::tuple{"season_b sim 760", 7, 1}}) {
+    const auto owned = simulated_season(name, seeds);
+    for (bool wins_out : {false, true}) {
+      const Check check = Check::assume(owned->season, team, wins_out);
+      unsigned rivals = 0;
+      for (int t = 0; t < kTeams; ++t) {
+        const auto& conference = owned->league.team_conference;
+        if (t != team && conference[t] == conference[team]) rivals |= team_bit(t);
+      }
+      MaxFlow flow;
+      for (int round = 0; round < 60; ++round) {
+        unsigned sides[3] = {0, 0, 0};
+        for_each_team(rivals, [&](int t) {
+          if (std::uniform_int_distribution<int>(0, 2)(random) == 0) {
+            sides[std::uniform_int_distribution<int>(0, 2)(random)] |= team_bit(t);
+          }
+        });
+        if (!check.exact(sides[0], sides[1], sides[2], flow, nullptr, nullptr)) continue;
+        std::vector<std::array<signed char, 3>> tries(owned->season.remaining.size());
+        for (auto& t : tries) {
+          t = {0, 1, 2};
+          std::shuffle(t.begin(), t.end(), random);
+        }
+        Completion plain;
+        Completion carried;
+        const bool plain_held =
+            decide_all(check, sides[0], sides[1], sides[2], tries, false, plain, nullptr);
+        const bool carried_held =
+            decide_all(check, sides[0], sides[1], sides[2], tries, true, carried, &agreed);
+        ASSERT_EQ(plain_held, carried_held) << name << " round " << round;
+        ASSERT_EQ(plain, carried) << name << " round " << round;
+        ++walks;
+      }
+    }
+  }
+  // Both ways were walked and the shortcut was taken.
+  EXPECT_GT(walks, 0);
+  EXPECT_GT(agreed, 0);
 }
 
 TEST(GroupSides, DecidedTeamsLeaveTheOpenList) {
