@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "clinching/tie_lean.h"
+#include "clinching/tie_steer.h"
 #include "clinching/wild_card_sets.h"
 #include "season/season_data.h"
 #include "season/team_mask.h"
+#include "standings/rank_result.h"
+#include "standings/step.h"
 
 namespace gridstat {
 namespace {
@@ -31,6 +34,12 @@ constexpr int kRegroups = 2;
 // A short hunt spends its runs on the rivals' dethroning, which settles most
 // of what a few runs can; a longer one also starts again and regroups.
 constexpr int kLeastToRegroup = 32;
+// A longer hunt to reach steers, from the nearest completion of its starts,
+// the tie-break that places a level mate where X would be, on a share more
+// of its runs: taken from the starts, it costs more witnesses than it
+// finds. Each round keeps one move.
+constexpr int kSteerShare = 4;
+constexpr int kSteerRounds = 12;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -66,6 +75,14 @@ class WitnessHunt {
   };
   Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
+  void steer(Completion& c);
+  bool steer_once(Completion& c);
+  bool sunk(Completion& c, int rival);
+  bool visited(const Completion& c) const;
+  bool sink(Completion& c, int rival) const;
+  bool kept(Completion& c, Completion next, Step step, int rival);
+  int decider(const Completion& completion, const RankResult& ranking) const;
+  int decider_label(const RankResult& division, const RankResult& ranking) const;
   void dethrone(const Completion& c, int from, unsigned ahead, int depth);
   void crowd(const Completion& c, int from, unsigned ahead, int depth);
   void follow(Completion& c, int from, int depth);
@@ -77,7 +94,7 @@ class WitnessHunt {
   std::optional<unsigned> held_rivals(int rotation) const;
   Completion start(int rotation, const std::vector<int>& first) const;
   Completion leaning() const;
-  int distance(Completion& completion);
+  int distance(Completion& completion, bool lean = true);
   bool witnessed(const Completion& completion);
   int rank(const RankResult& division, const RankResult& conference) const;
   int threshold() const;
@@ -99,6 +116,12 @@ class WitnessHunt {
   int best_ = 0;
   unsigned wrong_side_ = 0;  // the mates the completion ranked last leaves on X's wrong side
   unsigned kept_side_ = 0;   // the same for the start kept
+  // The level mate holding the place X misses in the completion ranked
+  // last, or -1, and the label of its place.
+  int decider_ = -1;
+  int decider_label_ = kMissing;
+  // The completions the steering kept: none is kept twice.
+  std::vector<Completion> steered_;
 };
 
 // The runs shared among the starts: several when the flow chooses the
@@ -106,8 +129,12 @@ class WitnessHunt {
 // time, until the sets run out. To reach, the rivals ranked ahead of X are
 // dethroned first, a few runs that settle many answers; the start is then
 // chosen again and its ties regrouped, and the climb goes on with what
-// that leaves.
+// that leaves. A longer hunt to reach then steers the ties of the nearest
+// start on a share more runs.
 Answer WitnessHunt::run(int runs) {
+  const int steering = reach_ && runs >= kLeastToRegroup ? runs / kSteerShare : 0;
+  Completion nearest;
+  int nearest_distance = kFar;
   int starts = flow_start() ? kStarts : 1;
   if (flow_start() && goal_ == Goal::kPlayoffBerth) {
     starts = std::clamp(runs / kRunsPerBerthStart, kStarts, kBerthStarts);
@@ -132,8 +159,15 @@ Answer WitnessHunt::run(int runs) {
     climb(c);
     used_ += runs / starts - std::max(runs_, 0);
     if (witness_.kind == Answer::kWitness) return witness_;
+    if (best_ < nearest_distance) {
+      nearest_distance = best_;
+      nearest = std::move(c);
+    }
   }
-  return {};
+  runs_ = steering;
+  if (nearest_distance != kFar) steer(nearest);
+  used_ += steering - std::max(runs_, 0);
+  return witness_.kind == Answer::kWitness ? witness_ : Answer{};
 }
 
 // The flow's start holds the rivals strictly below in a fixed order, and
@@ -245,6 +279,143 @@ void WitnessHunt::climb(Completion& c) {
       }
     }
   }
+}
+
+// While the mate holding the place X misses ends level with X, a move that
+// turns the step that placed it (then the other steps) without moving a
+// record of the tie is kept when it brings X nearer, or leaves it as near
+// with the mate's edge at that step smaller: X's place at its record is
+// often decided a step or two past where the records leave it.
+void WitnessHunt::steer(Completion& c) {
+  if (witness_.kind == Answer::kWitness || runs_-- <= 0) return;
+  best_ = distance(c, false);
+  for (int round = 0; round < kSteerRounds; ++round) {
+    steered_.push_back(c);
+    if (witness_.kind == Answer::kWitness || decider_ < 0 || runs_ <= 0 || !steer_once(c)) return;
+  }
+}
+
+// One move kept against the decider at the step that placed it (at every
+// step when no step did), else the decider leaves the tie.
+bool WitnessHunt::steer_once(Completion& c) {
+  const int label = decider_label_;
+  const auto placed =
+      static_cast<Step>(label != kMissing && label < kCoinTossLabel ? label / 10 : 0);
+  std::vector<Step> steps{placed};
+  if (placed == Step{0}) {
+    steps = {Step::kStrengthOfVictory, Step::kConferenceRecord, Step::kCommonGames,
+             Step::kStrengthOfSchedule, Step::kDivisionRecord};
+  }
+  const int rival = decider_;
+  const TieSteer steer(season_, team_, sides_of(c).level, c);
+  std::vector<TieSteer::Move> moves;
+  for (Step step : steps) {
+    if (step == Step::kStrengthOfVictory || step == Step::kStrengthOfSchedule) {
+      Completion next = c;
+      if (steer.lean(rival, step == Step::kStrengthOfSchedule, next) &&
+          kept(c, std::move(next), placed, rival)) {
+        return true;
+      }
+      continue;
+    }
+    moves.clear();
+    if (step == Step::kHeadToHead || step == Step::kHeadToHeadSweep) steer.meetings(rival, moves);
+    steer.swaps(step, rival, rival, moves);
+    steer.swaps(step, team_, rival, moves);
+    for (const TieSteer::Move& m : moves) {
+      if (runs_ <= 0 || witness_.kind == Answer::kWitness) return false;
+      Completion next = c;
+      for (std::size_t k = 0; k < m.n; ++k) next[m.game[k]] = m.entry[k];
+      if (kept(c, std::move(next), placed, rival)) return true;
+    }
+  }
+  return runs_ > 0 && witness_.kind != Answer::kWitness && sunk(c, rival);
+}
+
+// When no move of the tie's steps keeps X as near, the rival leaves the
+// tie: a mate of its division raised to its record takes its division
+// from it, or its wins go to opponents that stay at or below X, who may
+// join the tie. A change is kept when X keeps its place.
+bool WitnessHunt::sunk(Completion& c, int rival) {
+  const League& league = *season_.league;
+  bool moved = false;
+  const auto tried = [&](Completion next) {
+    if (moved || visited(next) || runs_-- <= 0) return;
+    const int label = decider_label_;
+    const unsigned side = wrong_side_;
+    const int d = distance(next);
+    if (witness_.kind == Answer::kWitness || d / kPlaceWeight <= best_ / kPlaceWeight) {
+      best_ = d;
+      c = std::move(next);
+      moved = true;
+      return;
+    }
+    decider_ = rival;
+    decider_label_ = label;
+    wrong_side_ = side;
+  };
+  for_each_team(conference_ & ~team_bit(team_) & ~team_bit(rival), [&](int mate) {
+    if (league.team_division[mate] != league.team_division[rival]) return;
+    Completion lifted = c;
+    if (lift(lifted, mate, rival)) tried(std::move(lifted));
+  });
+  Completion held = c;
+  if (sink(held, rival)) tried(std::move(held));
+  const Sides sides = sides_of(c);
+  const unsigned b = team_bit(rival);
+  Completion flow;
+  if (!moved && has_team(sides.level, rival) &&
+      status_.check(true).exact(sides.above, (sides.level ^ b) | team_bit(team_), sides.below | b,
+                                status_.flow(), &flow, nullptr)) {
+    for (const signed char fill : {2, 0}) tried(filled(flow, fill));
+  }
+  return moved;
+}
+
+// Turns the rival's wins and ties into losses, X's games apart, while the
+// opponent stays at or below X, until the rival is below X. False when it
+// is not.
+bool WitnessHunt::sink(Completion& c, int rival) const {
+  TeamArray<int> half_wins = final_half_wins(c);
+  for (std::size_t i = 0; i < c.size() && half_wins[rival] >= half_wins[team_]; ++i) {
+    const Game& g = season_.remaining[i];
+    if (g.home == team_ || g.away == team_ || (g.home != rival && g.away != rival)) continue;
+    const int other = g.home == rival ? g.away : g.home;
+    const int now = result_of(c, i, rival);
+    const int step = std::min(now, half_wins[team_] - half_wins[other]);
+    if (step <= 0) continue;
+    c[i] = entry_for(i, rival, static_cast<signed char>(now - step));
+    half_wins[rival] -= step;
+    half_wins[other] += step;
+  }
+  return half_wins[rival] < half_wins[team_];
+}
+
+// Ranks the move's completion as it is; keeps it when X is nearer, or as
+// near with the rival's edge at the step that placed it smaller (a move
+// of another step counts by what it does there), else keeps what the last
+// kept ranking found.
+bool WitnessHunt::kept(Completion& c, Completion next, Step step, int rival) {
+  if (visited(next) || runs_-- <= 0) return false;
+  const int label = decider_label_;
+  const unsigned side = wrong_side_;
+  const int d = distance(next, false);
+  if (witness_.kind == Answer::kWitness) return true;
+  const unsigned level = sides_of(c).level;
+  if (d < best_ || (d == best_ && TieSteer(season_, team_, level, next).gap(step, rival) <
+                                      TieSteer(season_, team_, level, c).gap(step, rival))) {
+    best_ = d;
+    c = std::move(next);
+    return true;
+  }
+  decider_ = rival;
+  decider_label_ = label;
+  wrong_side_ = side;
+  return false;
+}
+
+bool WitnessHunt::visited(const Completion& c) const {
+  return std::find(steered_.begin(), steered_.end(), c) != steered_.end();
 }
 
 // A rival ranked ahead of X at X's record or below may lose its division
@@ -433,8 +604,8 @@ Completion WitnessHunt::leaning() const {
 // ties its way (to reach) or against it (to miss); a completion that misses
 // the answer is tried again with the conference's games leaned too, as far
 // as each team keeps its side of X, which no move of the climb does at once.
-int WitnessHunt::distance(Completion& completion) {
-  const bool lean = status_.budgets().lean_ties;
+int WitnessHunt::distance(Completion& completion, bool lean_first) {
+  const bool lean = lean_first && status_.budgets().lean_ties;
   if (lean) lean_ties(season_, team_, reach_, true, completion);
   int best = kFar;
   runner_.run(completion, 64,
@@ -448,6 +619,8 @@ int WitnessHunt::distance(Completion& completion) {
                                             : threshold() + 1 - rank(division, conference);
                   const RankResult& ranking = goal_ == Goal::kDivisionTitle ? division : conference;
                   wrong_side_ = wrong_side(ranking);
+                  decider_ = reach_ ? decider(completion, ranking) : -1;
+                  decider_label_ = decider_label(division, ranking);
                   best = kPlaceWeight * places + kHalfWinWeight * excess(completion, ranking) +
                          tie_edge(completion);
                 }
@@ -539,6 +712,31 @@ int WitnessHunt::tie_edge(const Completion& completion) const {
     edge += std::max(0.0, sign * (victory_share(t) - x_victory) * 100.0 + 1.0);
   });
   return static_cast<int>(std::min(edge, double{kMostTieEdge}));
+}
+
+// The mate ranked where X must be to reach, when it ends level with X.
+int WitnessHunt::decider(const Completion& completion, const RankResult& ranking) const {
+  const League& league = *season_.league;
+  const unsigned level = sides_of(completion).level;
+  int found = -1;
+  for_each_team(level, [&](int t) {
+    const bool same =
+        goal_ != Goal::kDivisionTitle || league.team_division[t] == league.team_division[team_];
+    if (same && ranking.rank[t] == threshold()) found = t;
+  });
+  return found;
+}
+
+// What placed the decider: a mate of X's division that X's tie left above
+// it took the place by the division's tie-break.
+int WitnessHunt::decider_label(const RankResult& division, const RankResult& ranking) const {
+  if (decider_ < 0) return kMissing;
+  const League& league = *season_.league;
+  if (league.team_division[decider_] == league.team_division[team_] &&
+      division.rank[decider_] < division.rank[team_]) {
+    return division.label[decider_];
+  }
+  return ranking.label[decider_];
 }
 
 // The conference mates ranked ahead of X (to reach) or behind it (to miss).

@@ -16,9 +16,11 @@ namespace gridstat {
 // between teams of X's conference at a time and keeping a change when the
 // ranking brings X nearer the answer, the tie-breaks of the level rivals
 // counted. Every completion is ranked by the runner, so a witness found is
-// one by construction. At most `runs` completions are ranked for the
-// distance, each also tried with its ties leaned; those ranked are added to
-// `used` when given.
+// one by construction. A hunt of 32 runs or more to reach then steers, from
+// the nearest completion, the tie-break step that places the mate level
+// with X where X would be. At most `runs` completions are ranked for the
+// distance (a quarter more when it steers), each also tried with its ties
+// leaned; those ranked are added to `used` when given.
 Answer hunt_witness(TeamStatus& status, ScenarioRunner& runner, Goal goal, bool reach, int runs,
                     int* used = nullptr);
 

@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Question{"season_a sim 597", 6, 12, 16, Goal::kPlayoffBerth, true},
                       Question{"season_a sim 635", 6, 12, 10, Goal::kFirstSeed, true},
                       Question{"season_b sim 412", 7, 12, 31, Goal::kFirstSeed, true},
-                      Question{"season_b sim 760", 7, 12, 1, Goal::kFirstSeed, true}));
+                      Question{"season_b sim 760", 7, 12, 1, Goal::kFirstSeed, true},
+                      Question{"season_a sim 229", 6, 12, 7, Goal::kFirstSeed, true}));
 
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.

@@ -14,6 +14,7 @@
 #include "support/clinching_fixture.h"
 #include "support/completion_truth.h"
 #include "support/fixture_question.h"
+#include "support/mate_sides.h"
 #include "support/season_builder.h"
 #include "support/status_fixture.h"
 
@@ -65,19 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LeanCase{"no_mate_level", {2, 2, 2, 2}, true, false, {2, 2, 2, 2}}),
     [](const auto& info) { return info.param.name; });
 
-// The side of X (above, level, below: 1, 0, -1) each team of X's conference
-// ends on.
-std::vector<int> sides(const clinching::Season& season, int x, const Completion& c) {
-  const TeamArray<int> half_wins = testing::final_half_wins(season, c);
-  std::vector<int> side;
-  for (int t = 0; t < kTeams; ++t) {
-    if (season.league->team_conference[t] != season.league->team_conference[x]) continue;
-    const std::int64_t mate = std::int64_t{half_wins[t]} * season.total_games[x];
-    const std::int64_t own = std::int64_t{half_wins[x]} * season.total_games[t];
-    side.push_back(mate > own ? 1 : mate == own ? 0 : -1);
-  }
-  return side;
-}
+using testing::mate_sides;
 
 // Over every team of a fixture state and completions drawn at random, both
 // ways: every mate keeps its side of X, and no game of X or of a mate level
@@ -93,7 +82,7 @@ TEST(LeanTies, KeepsEverySideAndTheTiedTeamsGames) {
       for (signed char& e : c) e = static_cast<signed char>(draws() % 3);
       Completion leaned = c;
       lean_ties(s->season, x, for_x, false, leaned);
-      EXPECT_EQ(sides(s->season, x, leaned), sides(s->season, x, c)) << "team " << x;
+      EXPECT_EQ(mate_sides(s->season, x, leaned), mate_sides(s->season, x, c)) << "team " << x;
       const TeamArray<int> half_wins = testing::final_half_wins(s->season, c);
       for (std::size_t i = 0; i < c.size(); ++i) {
         const Game& g = open[i];
