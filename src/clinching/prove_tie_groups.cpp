@@ -92,7 +92,8 @@ class TieGroupProof {
         expected_(reach ? kNever : kAlways),
         opposite_(reach ? kAlways : kNever),
         places_(status.season().wild_cards),
-        costs_(status.budgets().counts_all_work ? kAllWork : kFlowsOnly),
+        charges_all_(status.budgets().counts_all_work),
+        costs_(charges_all_ ? kAllWork : kFlowsOnly),
         units_(kFlowCost *
                (status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0))),
         granted_units_(units_),
@@ -142,13 +143,13 @@ class TieGroupProof {
   bool unresolved(unsigned above, unsigned level, unsigned below, int outcome, Completion scenario);
   bool spend(int units);
   // Whether a try charged for all its work has spent its budget.
-  bool out_of_work() const { return costs_.final_per_square_game > 0 && units_ <= 0; }
+  bool out_of_work() const { return charges_all_ && units_ <= 0; }
   int retry_cost(unsigned level) const { return costs_.retry_per_square * square(level); }
   int final_cost(unsigned level) const;
   // Whether what is left of the budget still pays for the final pass over
   // the partitions deferred so far and one more with `level` teams level.
   bool final_pass_fits(unsigned level) const {
-    return costs_.final_per_square_game == 0 || deferred_cost_ + final_cost(level) < units_;
+    return !charges_all_ || deferred_cost_ + final_cost(level) < units_;
   }
   static int square(unsigned level) {
     const int teams = std::max(1, team_count(level));
@@ -171,6 +172,7 @@ class TieGroupProof {
   int expected_;  // the outcome that proves the answer impossible
   int opposite_;  // the outcome that contradicts the question outright
   int places_;
+  bool charges_all_;
   const WorkCosts& costs_;
   int units_;
   int granted_units_;
