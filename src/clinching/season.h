@@ -32,6 +32,15 @@ struct Season {
   void count_remaining(int playoff_seeds);
 };
 
+// Team t's half-wins from the entry of its game (the home team's half-wins),
+// and the entry that gives t `half_wins`.
+inline signed char half_wins_in(const Game& game, signed char entry, int t) {
+  return game.home == t ? entry : static_cast<signed char>(2 - entry);
+}
+inline signed char entry_giving(const Game& game, int t, int half_wins) {
+  return static_cast<signed char>(game.home == t ? half_wins : 2 - half_wins);
+}
+
 // Every team's half-wins, and those it took from each other team, once the
 // completion's results (half-wins of the home team, indexing `remaining`)
 // are added to the played games.

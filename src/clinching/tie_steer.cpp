@@ -157,12 +157,11 @@ unsigned TieSteer::counted(Step step, int team, int rival) const {
 }
 
 signed char TieSteer::result_of(std::size_t i, int t) const {
-  return season_.remaining[i].home == t ? completion_[i]
-                                        : static_cast<signed char>(2 - completion_[i]);
+  return clinching::half_wins_in(season_.remaining[i], completion_[i], t);
 }
 
 signed char TieSteer::entry_for(std::size_t i, int t, int half_wins) const {
-  return static_cast<signed char>(season_.remaining[i].home == t ? half_wins : 2 - half_wins);
+  return clinching::entry_giving(season_.remaining[i], t, half_wins);
 }
 
 }  // namespace gridstat

@@ -521,11 +521,11 @@ bool WitnessHunt::improves(Completion& c, std::initializer_list<Change> changes)
 
 // Team t's half-wins in game i, and the entry that gives it `half_wins`.
 signed char WitnessHunt::result_of(const Completion& c, std::size_t i, int t) const {
-  return season_.remaining[i].home == t ? c[i] : static_cast<signed char>(2 - c[i]);
+  return clinching::half_wins_in(season_.remaining[i], c[i], t);
 }
 
 signed char WitnessHunt::entry_for(std::size_t i, int t, signed char half_wins) const {
-  return season_.remaining[i].home == t ? half_wins : static_cast<signed char>(2 - half_wins);
+  return clinching::entry_giving(season_.remaining[i], t, half_wins);
 }
 
 // To reach, the rivals to hold at or below X: as many of them strictly
