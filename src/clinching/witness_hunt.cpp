@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "clinching/split_chooser.h"
 #include "clinching/tie_lean.h"
 #include "clinching/tie_steer.h"
 #include "clinching/wild_card_sets.h"
@@ -40,6 +41,9 @@ constexpr int kLeastToRegroup = 32;
 // finds. Each round keeps one move.
 constexpr int kSteerShare = 4;
 constexpr int kSteerRounds = 12;
+// The split chooser's runs: each leans a completion game by game, a flow
+// a game, so a long hunt's share would cost more than all its other runs.
+constexpr int kMostSplitRuns = 24;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -76,6 +80,7 @@ class WitnessHunt {
   Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
   void steer(Completion& c);
+  Answer choose_split(Completion& nearest, int runs);
   bool steer_once(Completion& c);
   bool sunk(Completion& c, int rival);
   bool visited(const Completion& c) const;
@@ -167,7 +172,22 @@ Answer WitnessHunt::run(int runs) {
   runs_ = steering;
   if (nearest_distance != kFar) steer(nearest);
   used_ += steering - std::max(runs_, 0);
-  return witness_.kind == Answer::kWitness ? witness_ : Answer{};
+  if (witness_.kind == Answer::kWitness) return witness_;
+  if (steering == 0 || nearest_distance == kFar) return {};
+  return choose_split(nearest, std::min(steering, kMostSplitRuns));
+}
+
+// The steering keeps X's tie; what it cannot turn may need another split
+// of the conference around X, chosen from the nearest completion's, on as
+// many runs again, up to kMostSplitRuns.
+Answer WitnessHunt::choose_split(Completion& nearest, int runs) {
+  distance(nearest, false);
+  const Sides sides = sides_of(nearest);
+  int left = runs - 1;
+  Answer a = split_witness(
+      status_, goal_, {sides.above, sides.level | team_bit(team_), sides.below, wrong_side_}, left);
+  used_ += runs - std::max(left, 0);
+  return a;
 }
 
 // The flow's start holds the rivals strictly below in a fixed order, and
