@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "clinching/first_seed_drag.h"
 #include "clinching/split_chooser.h"
 #include "clinching/tie_lean.h"
 #include "clinching/tie_steer.h"
@@ -44,6 +45,9 @@ constexpr int kSteerRounds = 12;
 // The split chooser's runs: each leans a completion game by game, a flow
 // a game, so a long hunt's share would cost more than all its other runs.
 constexpr int kMostSplitRuns = 24;
+// The first seed's wide ties share as many runs as the starts of a short
+// hunt: each steered from its leaning, most settle within a few.
+constexpr int kMostDragRuns = 32;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -179,15 +183,24 @@ Answer WitnessHunt::run(int runs) {
 
 // The steering keeps X's tie; what it cannot turn may need another split
 // of the conference around X, chosen from the nearest completion's, on as
-// many runs again, up to kMostSplitRuns.
+// many runs again, up to kMostSplitRuns; for the first seed then a wider
+// tie, up to kMostDragRuns more.
 Answer WitnessHunt::choose_split(Completion& nearest, int runs) {
   distance(nearest, false);
   const Sides sides = sides_of(nearest);
+  const Split split{sides.above, sides.level | team_bit(team_), sides.below, wrong_side_};
   int left = runs - 1;
-  Answer a = split_witness(
-      status_, goal_, {sides.above, sides.level | team_bit(team_), sides.below, wrong_side_}, left);
+  Answer a = split_witness(status_, goal_, split, left);
   used_ += runs - std::max(left, 0);
-  return a;
+  if (a.kind == Answer::kWitness || goal_ != Goal::kFirstSeed || sides.above != 0) return a;
+  std::vector<Completion> ties = wide_ties(status_, split);
+  const int each = kMostDragRuns / std::max<int>(1, static_cast<int>(ties.size()));
+  for (std::size_t k = 0; k < ties.size() && witness_.kind != Answer::kWitness; ++k) {
+    runs_ = each;
+    steer(ties[k]);
+    used_ += each - std::max(runs_, 0);
+  }
+  return witness_.kind == Answer::kWitness ? witness_ : Answer{};
 }
 
 // The flow's start holds the rivals strictly below in a fixed order, and

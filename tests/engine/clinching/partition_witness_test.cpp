@@ -183,6 +183,22 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Question{"season_b sim 942", 7, 12, 4, Goal::kFirstSeed, true},
                       Question{"season_b sim 973", 7, 12, 24, Goal::kFirstSeed, true}));
 
+// Simulated seasons whose first seed X takes only in a wide tie: X wins
+// out, mates that X's tie with the nearest completion's level mates left
+// below are raised to its record, and among the division winners of that
+// tie their conference records and strengths, leaned X's way, are steered
+// until X comes first.
+class HuntOfWideTie : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntOfWideTie, SteersTheDivisionWinnersOfAWideTie) {
+  expect_hunt_finds_simulated(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedStates, HuntOfWideTie,
+    ::testing::Values(Question{"season_a sim 53", 6, 12, 22, Goal::kFirstSeed, true},
+                      Question{"season_b sim 361", 7, 12, 29, Goal::kFirstSeed, true}));
+
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.
 class HuntOfImpossible : public ::testing::TestWithParam<Question> {};
