@@ -73,22 +73,21 @@ Completion conference_leaning(const clinching::Check& check, unsigned conference
 
 }  // namespace
 
-std::vector<Completion> wide_ties(TeamStatus& status, const Split& nearest) {
-  const clinching::Check& check = status.check(true);
+std::vector<unsigned> wide_ties(const TeamStatus& status, const Split& nearest) {
   const clinching::Rivals& rivals = status.rivals();
-  const unsigned mates = rivals.conference;
+  return ties(status.check(true), status.flow(), rivals.conference, rivals.division, nearest);
+}
+
+bool wide_tie_leaning(TeamStatus& status, unsigned level, bool by_schedule, Completion& out) {
+  const clinching::Check& check = status.check(true);
+  const unsigned mates = status.rivals().conference;
   const unsigned x = team_bit(check.team);
-  std::vector<Completion> out;
-  for (unsigned level : ties(check, status.flow(), mates, rivals.division, nearest)) {
-    for (bool by_schedule : {false, true}) {
-      Completion c;
-      const Completion preferred = conference_leaning(check, mates | x, level, by_schedule);
-      if (leaning_completion(status, check, preferred, 0, level | x, mates & ~level, c)) {
-        out.push_back(filled(std::move(c), 2));
-      }
-    }
+  const Completion preferred = conference_leaning(check, mates | x, level, by_schedule);
+  if (!leaning_completion(status, check, preferred, 0, level | x, mates & ~level, out)) {
+    return false;
   }
-  return out;
+  out = filled(std::move(out), 2);
+  return true;
 }
 
 }  // namespace gridstat

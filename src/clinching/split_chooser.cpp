@@ -12,27 +12,17 @@ namespace {
 // first ones missed and each costs a flow per game it leans.
 constexpr std::size_t kMostSplits = 12;
 
-// The mates of `below` that can end level with X and that X has not lost
-// to head to head in the games played: a tie with them is X's to win.
-unsigned liftable(const clinching::Check& check, unsigned below) {
-  const SeasonData& data = check.season->data;
-  const int x = check.team;
-  unsigned out = 0;
-  for_each_team(check.level_teams(below), [&](int t) {
-    if (data.half_wins_vs[x][t] >= data.half_wins_vs[t][x]) out |= team_bit(t);
-  });
-  return out;
-}
-
 // The splits in the order tried: the ahead mates pushed below alone, then
-// with each liftable mate raised, then with two of them.
+// with each mate below that can end level raised, then with two of them.
 std::vector<Split> splits_near(const clinching::Check& check, const Split& s) {
   const unsigned pushed = s.ahead & s.level;
   Split base{s.above, s.level & ~pushed, s.below | pushed, 0};
   std::vector<Split> out;
   if (pushed != 0) out.push_back(base);
+  // Any mate below that can end level: keeping only those X has not lost
+  // to head to head missed ties that the steps after it break X's way.
   std::vector<int> lifts;
-  for_each_team(liftable(check, s.below), [&](int t) { lifts.push_back(t); });
+  for_each_team(check.level_teams(s.below), [&](int t) { lifts.push_back(t); });
   for (std::size_t k = 0; k < lifts.size(); ++k) {
     const unsigned b = team_bit(lifts[k]);
     out.push_back({base.above, base.level | b, base.below & ~b, 0});

@@ -193,12 +193,17 @@ Answer WitnessHunt::choose_split(Completion& nearest, int runs) {
   Answer a = split_witness(status_, goal_, split, left);
   used_ += runs - std::max(left, 0);
   if (a.kind == Answer::kWitness || goal_ != Goal::kFirstSeed || sides.above != 0) return a;
-  std::vector<Completion> ties = wide_ties(status_, split);
-  const int each = kMostDragRuns / std::max<int>(1, static_cast<int>(ties.size()));
-  for (std::size_t k = 0; k < ties.size() && witness_.kind != Answer::kWitness; ++k) {
-    runs_ = each;
-    steer(ties[k]);
-    used_ += each - std::max(runs_, 0);
+  const std::vector<unsigned> ties = wide_ties(status_, split);
+  const int each = kMostDragRuns / std::max<int>(1, 2 * static_cast<int>(ties.size()));
+  for (unsigned level : ties) {
+    for (const bool by_schedule : {false, true}) {
+      Completion c;
+      if (witness_.kind == Answer::kWitness) return witness_;
+      if (!wide_tie_leaning(status_, level, by_schedule, c)) continue;
+      runs_ = each;
+      steer(c);
+      used_ += each - std::max(runs_, 0);
+    }
   }
   return witness_.kind == Answer::kWitness ? witness_ : Answer{};
 }

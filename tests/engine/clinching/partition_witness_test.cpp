@@ -170,8 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Simulated seasons where neither the starts nor the steering of the hunt
 // reach the first seed: the nearest completion keeps level with X a mate
 // that beats it on the tie-break, and only another split of the conference
-// shows the answer, that mate pushed below X or mates X has not lost to
-// raised to its record.
+// shows the answer, that mate pushed below X or mates from below raised to
+// its record (sim 913: one that beat X head to head, whom the steps after
+// it place behind X in the larger tie).
 class HuntOfOtherSplit : public ::testing::TestWithParam<Question> {};
 
 TEST_P(HuntOfOtherSplit, ChoosesASplitTheSteeringMisses) {
@@ -181,7 +182,8 @@ TEST_P(HuntOfOtherSplit, ChoosesASplitTheSteeringMisses) {
 INSTANTIATE_TEST_SUITE_P(
     SimulatedStates, HuntOfOtherSplit,
     ::testing::Values(Question{"season_b sim 942", 7, 12, 4, Goal::kFirstSeed, true},
-                      Question{"season_b sim 973", 7, 12, 24, Goal::kFirstSeed, true}));
+                      Question{"season_b sim 973", 7, 12, 24, Goal::kFirstSeed, true},
+                      Question{"season_b sim 913", 7, 12, 11, Goal::kFirstSeed, true}));
 
 // Simulated seasons whose first seed X takes only in a wide tie: X wins
 // out, mates that X's tie with the nearest completion's level mates left
