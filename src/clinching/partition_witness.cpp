@@ -40,10 +40,25 @@ Strengths lean(const clinching::Check& check, unsigned rivals, bool by_schedule,
   return strength;
 }
 
-// Every open game without X decided, leaning towards the stronger team,
-// while the partition stays feasible; false when the greedy choices lose it.
+// The home entry for each open game: the stronger team wins.
+Completion stronger_wins(const clinching::Season& season, const Strengths& strength) {
+  Completion preferred(season.remaining.size(), 2);
+  for (std::size_t i = 0; i < preferred.size(); ++i) {
+    const Game& game = season.remaining[i];
+    preferred[i] = strength[game.home] >= strength[game.away] ? 2 : 0;
+  }
+  return preferred;
+}
+
+}  // namespace
+
+Completion tie_leaning(const clinching::Check& check, unsigned rivals, bool by_schedule,
+                       bool for_x) {
+  return stronger_wins(*check.season, lean(check, rivals, by_schedule, for_x));
+}
+
 bool leaning_completion(TeamStatus& status, const clinching::Check& check,
-                        const Strengths& strength, unsigned above, unsigned level, unsigned below,
+                        const Completion& preferred, unsigned above, unsigned level, unsigned below,
                         Completion& out) {
   const clinching::Season& season = *check.season;
   Completion fixed(season.remaining.size(), kFree);
@@ -51,15 +66,13 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
   for (std::size_t i = 0; i < fixed.size(); ++i) {
     const Game& game = season.remaining[i];
     if (game.away == check.team || game.home == check.team) continue;
-    const signed char w = strength[game.home] >= strength[game.away] ? 2 : 0;
+    const signed char w = preferred[i];
     const signed char tries[] = {w, static_cast<signed char>(2 - w), 1};
     if (!check.decide_keeping(above, level, below, status.flow(), fixed, i, tries, &witness))
       return false;
   }
   return check.exact(above, level, below, status.flow(), &out, &fixed);
 }
-
-}  // namespace
 
 Answer partition_witness(TeamStatus& status, const clinching::Check& check, Goal goal, bool reach,
                          unsigned above, unsigned level, unsigned below, int& runs) {
@@ -73,8 +86,8 @@ Answer partition_witness(TeamStatus& status, const clinching::Check& check, Goal
     for (bool by_schedule : {false, true}) {
       if (runs-- <= 0) return {};
       Completion c;
-      if (!leaning_completion(status, check, lean(check, set, by_schedule, reach), above, level,
-                              below, c)) {
+      const Completion preferred = tie_leaning(check, set, by_schedule, reach);
+      if (!leaning_completion(status, check, preferred, above, level, below, c)) {
         continue;
       }
       Answer a = status.try_scenario(goal, c, reach);

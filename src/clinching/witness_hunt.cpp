@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "clinching/first_seed_drag.h"
+#include "clinching/split_chooser.h"
 #include "clinching/tie_lean.h"
 #include "clinching/tie_steer.h"
 #include "clinching/wild_card_sets.h"
@@ -40,6 +42,12 @@ constexpr int kLeastToRegroup = 32;
 // finds. Each round keeps one move.
 constexpr int kSteerShare = 4;
 constexpr int kSteerRounds = 12;
+// The split chooser's runs: each leans a completion game by game, a flow
+// a game, so a long hunt's share would cost more than all its other runs.
+constexpr int kMostSplitRuns = 24;
+// The first seed's wide ties share as many runs as the starts of a short
+// hunt: each steered from its leaning, most settle within a few.
+constexpr int kMostDragRuns = 32;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -76,6 +84,7 @@ class WitnessHunt {
   Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
   void steer(Completion& c);
+  Answer choose_split(Completion& nearest, int runs);
   bool steer_once(Completion& c);
   bool sunk(Completion& c, int rival);
   bool visited(const Completion& c) const;
@@ -167,6 +176,35 @@ Answer WitnessHunt::run(int runs) {
   runs_ = steering;
   if (nearest_distance != kFar) steer(nearest);
   used_ += steering - std::max(runs_, 0);
+  if (witness_.kind == Answer::kWitness) return witness_;
+  if (steering == 0 || nearest_distance == kFar) return {};
+  return choose_split(nearest, std::min(steering, kMostSplitRuns));
+}
+
+// The steering keeps X's tie; what it cannot turn may need another split
+// of the conference around X, chosen from the nearest completion's, on as
+// many runs again, up to kMostSplitRuns; for the first seed then a wider
+// tie, up to kMostDragRuns more.
+Answer WitnessHunt::choose_split(Completion& nearest, int runs) {
+  distance(nearest, false);
+  const Sides sides = sides_of(nearest);
+  const Split split{sides.above, sides.level | team_bit(team_), sides.below, wrong_side_};
+  int left = runs - 1;
+  Answer a = split_witness(status_, goal_, split, left);
+  used_ += runs - std::max(left, 0);
+  if (a.kind == Answer::kWitness || goal_ != Goal::kFirstSeed || sides.above != 0) return a;
+  const std::vector<unsigned> ties = wide_ties(status_, split);
+  const int each = kMostDragRuns / std::max<int>(1, 2 * static_cast<int>(ties.size()));
+  for (unsigned level : ties) {
+    for (const bool by_schedule : {false, true}) {
+      Completion c;
+      if (witness_.kind == Answer::kWitness) return witness_;
+      if (!wide_tie_leaning(status_, level, by_schedule, c)) continue;
+      runs_ = each;
+      steer(c);
+      used_ += each - std::max(runs_, 0);
+    }
+  }
   return witness_.kind == Answer::kWitness ? witness_ : Answer{};
 }
 

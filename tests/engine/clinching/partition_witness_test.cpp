@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 // data/simulated_after_week_12.csv; the answer is always to reach.
 class HuntOfSimulatedSeason : public ::testing::TestWithParam<Question> {};
 
-TEST_P(HuntOfSimulatedSeason, ShowsWhatTheManySeasonBudgetsLeaveOpen) {
-  const Question& q = GetParam();
+// The same for a simulated season of data/simulated_after_week_12.csv
+// once the analysis with the many-season budgets left the answer open.
+void expect_hunt_finds_simulated(const Question& q) {
   const testing::SimulatedState s = testing::simulated_state(
       std::filesystem::path(__FILE__).parent_path() / "data" / "simulated_after_week_12.csv",
       q.name);
@@ -154,6 +155,10 @@ TEST_P(HuntOfSimulatedSeason, ShowsWhatTheManySeasonBudgetsLeaveOpen) {
   expect_hunt_finds(std::move(season), q, budgets, ProofBudgets::kHuntRuns);
 }
 
+TEST_P(HuntOfSimulatedSeason, ShowsWhatTheManySeasonBudgetsLeaveOpen) {
+  expect_hunt_finds_simulated(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     SimulatedStates, HuntOfSimulatedSeason,
     ::testing::Values(Question{"season_a sim 597", 6, 12, 16, Goal::kPlayoffBerth, true},
@@ -161,6 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
                       Question{"season_b sim 412", 7, 12, 31, Goal::kFirstSeed, true},
                       Question{"season_b sim 760", 7, 12, 1, Goal::kFirstSeed, true},
                       Question{"season_a sim 229", 6, 12, 7, Goal::kFirstSeed, true}));
+
+// Simulated seasons where neither the starts nor the steering of the hunt
+// reach the first seed: the nearest completion keeps level with X a mate
+// that beats it on the tie-break, and only another split of the conference
+// shows the answer, that mate pushed below X or mates from below raised to
+// its record (sim 913: one that beat X head to head, whom the steps after
+// it place behind X in the larger tie).
+class HuntOfOtherSplit : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntOfOtherSplit, ChoosesASplitTheSteeringMisses) {
+  expect_hunt_finds_simulated(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedStates, HuntOfOtherSplit,
+    ::testing::Values(Question{"season_b sim 942", 7, 12, 4, Goal::kFirstSeed, true},
+                      Question{"season_b sim 973", 7, 12, 24, Goal::kFirstSeed, true},
+                      Question{"season_b sim 913", 7, 12, 11, Goal::kFirstSeed, true}));
+
+// Simulated seasons whose first seed X takes only in a wide tie: X wins
+// out, mates that X's tie with the nearest completion's level mates left
+// below are raised to its record, and among the division winners of that
+// tie their conference records and strengths, leaned X's way, are steered
+// until X comes first.
+class HuntOfWideTie : public ::testing::TestWithParam<Question> {};
+
+TEST_P(HuntOfWideTie, SteersTheDivisionWinnersOfAWideTie) {
+  expect_hunt_finds_simulated(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SimulatedStates, HuntOfWideTie,
+    ::testing::Values(Question{"season_a sim 53", 6, 12, 22, Goal::kFirstSeed, true},
+                      Question{"season_b sim 361", 7, 12, 29, Goal::kFirstSeed, true}));
 
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.
