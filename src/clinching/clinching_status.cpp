@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "clinching/lending_rounds.h"
 #include "clinching/scenario_runner.h"
 #include "clinching/scenario_search.h"
 #include "clinching/season.h"
@@ -113,7 +114,7 @@ class StatusRun {
   void with_status(const OpenAnswer& a, const Inputs& inputs,
                    const std::function<void(TeamStatus&, ScenarioRunner&)>& use);
   void short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& runner);
-  void second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss);
+  void second_tries(const Inputs& inputs);
   bool proof_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach, Answer& miss,
                  int most);
   void search_open(const TeamStatus& status, Goal g, Answer& reach, Answer& miss);
@@ -219,7 +220,7 @@ void StatusRun::build(int s, const PlayedAggregates& sums, std::span<const Game>
 // Cheapest first: an answer of a team with fewer games left, then one whose
 // first tries spent less, settles for less work, so that the pool settles
 // as many as it can. Every answer first gets a short try; then those whose
-// short try spent all it was lent share what is left. The first tries spend
+// short try spent all it was lent get larger ones. The first tries spend
 // alike on answers that a few hundred checks settle and on answers that
 // need thousands, and only a short try tells them apart; a try that ended
 // with checks left had nothing left to try that more checks would pay for.
@@ -234,19 +235,14 @@ void StatusRun::finish(const Inputs& inputs) {
                 [&](TeamStatus& status, ScenarioRunner& runner) { short_try(a, status, runner); });
     --waiting_;
   }
-  waiting_ = static_cast<int>(std::count_if(open_answers_.begin(), open_answers_.end(),
-                                            [](const OpenAnswer& a) { return a.starved; }));
+  waiting_ = 1;
+  second_tries(inputs);
   StatusRows later;
   for (OpenAnswer& a : open_answers_) {
-    with_status(a, inputs, [&](TeamStatus& status, ScenarioRunner& runner) {
-      if (a.starved) {
-        second_try(status, runner, a.g, a.reach, a.miss);
-        --waiting_;
-      }
+    with_status(a, inputs, [&](TeamStatus& status, ScenarioRunner&) {
       rows.status[static_cast<int>(a.g)][a.row] = settle(a.s, status, a.g, a.reach, a.miss, later);
     });
   }
-  waiting_ = 1;
   if (!later.scenario_sim.empty()) {
     merge_scenarios(rows, later, [&](int s) { return inputs.open.season(s).size(); });
   }
@@ -374,16 +370,21 @@ void StatusRun::short_try(OpenAnswer& a, TeamStatus& status, ScenarioRunner& run
 
 // An answer that one of many seasons leaves undetermined is tried again,
 // charged for all its work with no count caps and more witness runs, on
-// checks drawn from what the call keeps for such answers: the few
-// that need far more than the others get it without every answer being
-// allowed as much. Each draws an even share of what is left for the
-// answers still waiting, and at least the least a try waits for: many
-// small tries settle more than a few large ones.
-void StatusRun::second_try(TeamStatus& status, ScenarioRunner& runner, Goal g, Answer& reach,
-                           Answer& miss) {
-  if (open_answers_pool_ < ProofBudgets::kLeastPerOpenAnswer) return;
-  const int share = std::max(ProofBudgets::kLeastPerOpenAnswer, open_answers_pool_ / waiting_);
-  proof_try(status, runner, g, reach, miss, std::min(ProofBudgets::kMostPerOpenAnswer, share));
+// checks drawn from what the call keeps for such answers: the few that need
+// far more than the others get it without every answer being allowed as
+// much. The answers whose short try spent all it was lent are lent more in
+// rounds, cheapest first.
+void StatusRun::second_tries(const Inputs& inputs) {
+  std::vector<int> lent;
+  for (const OpenAnswer& a : open_answers_) lent.push_back(a.starved ? ProofBudgets::kShortTry : 0);
+  lend_in_rounds(lent, open_answers_pool_, ProofBudgets::kMostPerOpenAnswer,
+                 [&](std::size_t i, int checks) {
+                   OpenAnswer& a = open_answers_[i];
+                   with_status(a, inputs, [&](TeamStatus& status, ScenarioRunner& runner) {
+                     a.starved = proof_try(status, runner, a.g, a.reach, a.miss, checks);
+                   });
+                   return a.starved;
+                 });
 }
 
 // A second proof of the open answers of a goal, lent at most `most` checks

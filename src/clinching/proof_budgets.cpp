@@ -27,13 +27,15 @@ ProofBudgets ProofBudgets::simulated_season(int games_left) {
           .by_division = true};
 }
 
-// Four times the season's own pool: the answers left open are few when
+// Eight times the season's own pool: the answers left open are few when
 // few games are left, and each then costs less. The later tries are charged
 // for all their work, the tie proofs that make most of it included, so the
 // pool that buys them as much time as when their checks counted flows
-// alone is several times larger.
+// alone is several times larger; and it pays for the short try of every
+// answer left open with five or six games left, which spends less in all
+// than larger tries at some of them would.
 int ProofBudgets::open_answers_share(const clinching::Season& season) {
-  return 4 * season_pool(season);
+  return 8 * season_pool(season);
 }
 
 // Every piece of the tie-group proof's work is charged to the checks lent,

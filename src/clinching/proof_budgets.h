@@ -39,16 +39,17 @@ struct ProofBudgets {
   // The pool each of many simulated seasons starts with.
   static int season_pool(const clinching::Season& season);
   // Over many seasons, the checks each season adds to what the call keeps
-  // for later tries at the answers left open, the least a second try waits
-  // for and the most one answer may draw on. Those tries are charged for
-  // all their work, a check standing for about a flow's time.
+  // for later tries at the answers left open, and the most one try may draw
+  // on. Those tries are charged for all their work, a check standing for
+  // about a flow's time.
   static int open_answers_share(const clinching::Season& season);
-  static constexpr int kLeastPerOpenAnswer = 2000;
   // The checks of the short try every open answer gets first: the proofs
   // that settle an answer within it mostly need far fewer (with five games
-  // left, half under 1000 and nine in ten under 3000), and a larger short
-  // try leaves too little to the answers after it.
-  static constexpr int kShortTry = 5000;
+  // left, half under 1000 and nine in ten under 3000), but of those its
+  // checks leave open, with five or six games left, a third settle within
+  // twice as many. A fresh proof on more checks does again all the last one
+  // did, so one larger try settles those for less than a second try does.
+  static constexpr int kShortTry = 10000;
   static constexpr int kMostPerOpenAnswer = 40000;
   // Completions ranked by the first witness hunt of every answer left open,
   // paid by no pool: the rivals ranked ahead of X dethroned in a few runs

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "clinching/clinching_status.h"
 #include "support/clinching_truth.h"
 #include "support/fixture_seasons.h"
+#include "support/simulated_states.h"
 
 namespace gridstat {
 namespace {
@@ -52,54 +54,77 @@ TEST_P(FixtureWeeks, NoAnswerStaysUndetermined) {
 INSTANTIATE_TEST_SUITE_P(EverySeason, FixtureWeeks, ::testing::ValuesIn(testing::example_seasons()),
                          [](const auto& info) { return testing::test_name(info.param.name); });
 
-// Copies of one state analysed as many seasons: the first pass gives each
-// copy the same answers, so a copy settled where another is not was settled
-// by the second try the call keeps checks for. Every status settled must be
-// the one the single-season analysis gives, and every scenario must show
-// what it claims.
-TEST(ManySeasons, SecondTriesSettleWhatTheFirstPassLeftOpen) {
-  constexpr int kCopies = 45;
-  // A state whose first pass leaves an answer open in every copy.
-  const testing::FixtureSeason season = testing::example_season("season 1");
-  const League league = testing::fixture_league();
+// The example season's games up to `week` played, the rest open.
+testing::Split through_week(const testing::FixtureSeason& season, int week) {
   testing::Split s;
   for (const auto& g : season.games) {
-    if (g.game.type == kRegularSeason) (g.week <= 12 ? s.played : s.open).push_back(g.game);
+    if (g.game.type == kRegularSeason) (g.week <= week ? s.played : s.open).push_back(g.game);
   }
-  auto statuses = [&](int copies) {
-    testing::GameRows played;
-    testing::GameRows open;
-    for (int c = 1; c <= copies; ++c) {
-      for (const Game& g : s.played) played.add(c, g.away, g.home, g.result);
-      for (const Game& g : s.open) open.add(c, g.away, g.home, g.result);
-    }
-    played.n_sims = open.n_sims = copies;
-    const std::vector<int> seeds(copies, season.seeds);
-    StatusOptions options;
-    options.goals = {true, true, true};
-    options.scenarios = true;
-    options.seeds = seeds;
-    return compute_clinching_status(played.input(), open.input(), league, options, [] {});
-  };
-  const StatusRows single = statuses(1);
-  const StatusRows many = statuses(kCopies);
-  ASSERT_EQ(many.team.size(), kCopies * single.team.size());
+  return s;
+}
+
+// One call over many seasons, season c + 1 standing as states[c].
+StatusRows many_seasons(const std::vector<const testing::Split*>& states, int seeds) {
+  testing::GameRows played;
+  testing::GameRows open;
+  for (std::size_t c = 0; c < states.size(); ++c) {
+    const int sim = static_cast<int>(c) + 1;
+    for (const Game& g : states[c]->played) played.add(sim, g.away, g.home, g.result);
+    for (const Game& g : states[c]->open) open.add(sim, g.away, g.home, g.result);
+  }
+  played.n_sims = open.n_sims = static_cast<int>(states.size());
+  const std::vector<int> all_seeds(states.size(), seeds);
+  StatusOptions options;
+  options.goals = {true, true, true};
+  options.scenarios = true;
+  options.seeds = all_seeds;
+  return compute_clinching_status(played.input(), open.input(), testing::fixture_league(), options,
+                                  [] {});
+}
+
+// Copies of one state analysed as many seasons: the first pass gives each
+// copy the same answers, so a copy settled where another is not was settled
+// by a later try the call keeps checks for. Every status settled must be the
+// one the single-season analysis gives, and every scenario must show what it
+// claims. Season a after week 12, sim 754 of the simulated seasons, leaves a
+// first-seed answer open that the short try spends all it is lent on and a
+// larger try settles; the copies of the season after week 15, queued ahead
+// with fewer games left, fill the pool that pays for those tries.
+TEST(ManySeasons, SecondTriesSettleWhatTheFirstPassLeftOpen) {
+  constexpr int kCopies = 6;
+  constexpr int kFunders = 2;
+  const testing::FixtureSeason season = testing::example_season("season_a");
+  const testing::SimulatedState sim = testing::simulated_state(
+      std::filesystem::path(__FILE__).parent_path() / "data" / "simulated_after_week_12.csv",
+      "season_a sim 754");
+  const testing::Split dear{sim.played, sim.open};
+  const testing::Split funder = through_week(season, 15);
+  std::vector<const testing::Split*> states(kCopies, &dear);
+  states.insert(states.end(), kFunders, &funder);
+  const StatusRows many = many_seasons(states, season.seeds);
   std::vector<int> open_per_copy(kCopies, 0);
-  for (std::size_t r = 0; r < many.team.size(); ++r) {
-    const std::size_t same = r % single.team.size();
-    ASSERT_EQ(many.team[r], single.team[same]);
-    for (int g = 0; g < kGoals; ++g) {
-      if (many.status[g][r] == kUndetermined) {
-        ++open_per_copy[many.sim[r] - 1];
-      } else {
-        EXPECT_EQ(many.status[g][r], single.status[g][same])
-            << "copy " << many.sim[r] << ", team " << many.team[r] << ", goal " << g;
+  for (const testing::Split* state : {&dear, &funder}) {
+    const StatusRows single = many_seasons({state}, season.seeds);
+    for (std::size_t r = 0; r < many.team.size(); ++r) {
+      const int copy = many.sim[r] - 1;
+      if (states[copy] != state) continue;
+      const std::size_t same = r % single.team.size();
+      ASSERT_EQ(many.team[r], single.team[same]);
+      for (int g = 0; g < kGoals; ++g) {
+        if (many.status[g][r] == kUndetermined) {
+          if (copy < kCopies) ++open_per_copy[copy];
+        } else {
+          EXPECT_EQ(many.status[g][r], single.status[g][same])
+              << "copy " << many.sim[r] << ", team " << many.team[r] << ", goal " << g;
+        }
       }
     }
   }
   const auto [fewest, most] = std::minmax_element(open_per_copy.begin(), open_per_copy.end());
   EXPECT_LT(*fewest, *most);
-  testing::expect_scenarios_replay(s, league, season.seeds, many);
+  testing::expect_scenarios_replay(
+      [&](int copy) -> const testing::Split& { return *states[copy - 1]; },
+      testing::fixture_league(), season.seeds, many);
 }
 
 }  // namespace
