@@ -134,16 +134,48 @@ bool TieProof::berth_by_dominance(int places) {
   return ahead < open_places;
 }
 
-// In every tie group holding both, at every step, the rival's value is at
-// most X's, and one of the steps they reach together puts X strictly ahead:
-// then the rival is only ever kept where X is, never placed alone, and the
-// two never reach the coin toss together. A sweep never favours the rival
-// when X took half-wins from it or never met it; conference record and strengths hold for
-// every group; the common games are asked of every group they may meet.
-bool TieProof::never_ahead_of_x(int rival) {
+// With a team of X's division above it, X takes no title, and misses the
+// playoffs once as many teams as there are wild cards surely rank ahead of
+// it without a title: every team above X but the best of its division, and
+// each level rival that is its division's only level team beneath a team
+// above X (so it enters every wild-card tie until placed, never as a
+// division winner) and always ranks ahead of X.
+bool TieProof::berth_out_of_reach(int places) {
+  if (!context_set_) return false;
+  const unsigned conference = conference_mates_[team_] & ~team_bit(team_);
+  const unsigned above = above_ & conference;
+  const unsigned level = tied_ & conference;
+  if ((above & division_mates_[team_]) == 0) return false;
+  int ahead = 0;
+  for (unsigned rest = above; rest != 0;) {
+    const unsigned block = rest & division_mates_[lowest_team(rest)];
+    ahead += team_count(block) - 1;
+    rest &= ~block;
+  }
+  for_each_team(level & ~division_mates_[team_], [&](int r) {
+    const unsigned mates = division_mates_[r];
+    if (ahead >= places || team_count(level & mates) != 1 || (above & mates) == 0) return;
+    if (always_ahead_of_x(r)) ++ahead;
+  });
+  return ahead >= places;
+}
+
+bool TieProof::never_ahead_of_x(int rival) { return leads_when_level(rival, false); }
+bool TieProof::always_ahead_of_x(int rival) { return leads_when_level(rival, true); }
+
+// In every tie group holding both, at every step, the trailing team's value
+// is at most the leader's, and one of the steps they reach together puts
+// the leader strictly ahead: then the trailing team is only ever kept where
+// the leader is, never placed alone, and the two never reach the coin toss
+// together. A sweep never favours the trailing team when the leader took
+// half-wins from it or never met it; conference record and strengths hold
+// for every group; the common games are asked of every group they may meet.
+bool TieProof::leads_when_level(int rival, bool rival_leads) {
   if (!context_set_ || !has_team(tied_, rival) || tie_level_[rival] < 0) return false;
+  const int leader = rival_leads ? rival : team_;
+  const int trailing = rival_leads ? team_ : rival;
   if (has_team(division_mates_[team_], rival) ||
-      (meetings_[team_][rival] > 0 && half_wins_vs_[team_][rival] == 0)) {
+      (meetings_[leader][trailing] > 0 && half_wins_vs_[leader][trailing] == 0)) {
     return false;
   }
   std::vector<int> games;
@@ -154,14 +186,15 @@ bool TieProof::never_ahead_of_x(int rival) {
   TeamArray<int> half_wins_vs = half_wins_vs_[rival];
   TeamArray<int> wins_vs = wins_vs_[rival];
   const int need = tie_level_[rival] - decided_half_wins_[rival];
-  return x_ahead_in_every_result(rival, games, 0, need, half_wins_vs, wins_vs);
+  return leads_in_every_result({rival, rival_leads}, games, 0, need, half_wins_vs, wins_vs);
 }
 
 // Every result of the rival's open games that leaves it level with X and
 // within the context's pair bounds.
-bool TieProof::x_ahead_in_every_result(int rival, std::span<const int> games, std::size_t next,
-                                       int need, TeamArray<int>& half_wins_vs,
-                                       TeamArray<int>& wins_vs) {
+bool TieProof::leads_in_every_result(RivalOrder order, std::span<const int> games, std::size_t next,
+                                     int need, TeamArray<int>& half_wins_vs,
+                                     TeamArray<int>& wins_vs) {
+  const int rival = order.rival;
   if (need > 2 * static_cast<int>(games.size() - next)) return true;
   if (next == games.size()) {
     if (need != 0) return true;
@@ -170,14 +203,14 @@ bool TieProof::x_ahead_in_every_result(int rival, std::span<const int> games, st
       const int taken = half_wins_vs[c] - half_wins_vs_[rival][c];
       if (taken < bounds_.low[rival][c] || taken > bounds_.high[rival][c]) inside = false;
     });
-    return !inside || x_ahead_when_level(rival, half_wins_vs, wins_vs);
+    return !inside || leads_in_result(order, half_wins_vs, wins_vs);
   }
   const int c = games[next];
   for (int v = 0; v <= std::min(2, need); ++v) {
     half_wins_vs[c] += v;
     wins_vs[c] += v == 2 ? 1 : 0;
     const bool ahead =
-        x_ahead_in_every_result(rival, games, next + 1, need - v, half_wins_vs, wins_vs);
+        leads_in_every_result(order, games, next + 1, need - v, half_wins_vs, wins_vs);
     half_wins_vs[c] -= v;
     wins_vs[c] -= v == 2 ? 1 : 0;
     if (!ahead) return false;
@@ -186,14 +219,18 @@ bool TieProof::x_ahead_in_every_result(int rival, std::span<const int> games, st
 }
 
 // One result of the rival's own games, group by group (each level team of
-// another division may join the two, one per division): X sweeping the
-// group places it first; otherwise conference record (X's is fixed), the
-// group's common games and the strengths, in that order, must put X ahead.
-bool TieProof::x_ahead_when_level(int rival, const TeamArray<int>& half_wins_vs,
-                                  const TeamArray<int>& wins_vs) {
+// another division may join the two, one per division): the leader
+// sweeping the group places it first; otherwise conference record (X's is
+// fixed), the group's common games and the strengths, in that order, must
+// put the leader ahead.
+bool TieProof::leads_in_result(RivalOrder order, const TeamArray<int>& half_wins_vs,
+                               const TeamArray<int>& wins_vs) {
+  const int rival = order.rival;
+  const int sign = order.rival_leads ? -1 : 1;
   const unsigned x = team_bit(team_);
   const unsigned conference = conference_mates_[team_];
   const int by_record =
+      sign *
       compare_shares(share_against(half_wins_vs_[team_], meetings_[team_], conference & ~x),
                      share_against(half_wins_vs, meetings_[rival], conference & ~team_bit(rival)));
   if (by_record != 0) return by_record > 0;
@@ -207,23 +244,26 @@ bool TieProof::x_ahead_when_level(int rival, const TeamArray<int>& half_wins_vs,
     });
     if (behind || !one_per_division) return;
     const unsigned group = s | x | team_bit(rival);
-    if (sweeps(team_, group)) return;
+    const bool sweep = order.rival_leads ? sweeps(half_wins_vs, rival, group)
+                                         : sweeps(half_wins_vs_[team_], team_, group);
+    if (sweep) return;
     const unsigned common = common_opponents(group);
-    int order = 0;
+    int by_common = 0;
     if (compares_common_games(Procedure::kWildCard, team_count(common))) {
-      order = compare_shares(share_against(half_wins_vs_[team_], meetings_[team_], common),
-                             share_against(half_wins_vs, meetings_[rival], common));
+      by_common =
+          sign * compare_shares(share_against(half_wins_vs_[team_], meetings_[team_], common),
+                                share_against(half_wins_vs, meetings_[rival], common));
     }
-    if (order < 0) behind = true;
-    if (order == 0) strengths_needed = true;
+    if (by_common < 0) behind = true;
+    if (by_common == 0) strengths_needed = true;
   });
-  return !behind && (!strengths_needed || x_ahead_by_strengths(rival, half_wins_vs, wins_vs));
+  return !behind && (!strengths_needed || leads_by_strengths(order, half_wins_vs, wins_vs));
 }
 
-bool TieProof::sweeps(int team, unsigned group) const {
+bool TieProof::sweeps(const TeamArray<int>& half_wins_vs, int team, unsigned group) const {
   bool all = true;
   for_each_team(group & ~team_bit(team), [&](int m) {
-    if (meetings_[team][m] == 0 || half_wins_vs_[team][m] != 2 * meetings_[team][m]) all = false;
+    if (meetings_[team][m] == 0 || half_wins_vs[m] != 2 * meetings_[team][m]) all = false;
   });
   return all;
 }
@@ -236,16 +276,21 @@ bool TieProof::sweeps(int team, unsigned group) const {
 // it, split game by game. X must lead by victory in every way, or tie it
 // only where it leads by schedule or where no completion of the context
 // plays every game the way that ties it.
-bool TieProof::x_ahead_by_strengths(int rival, const TeamArray<int>& half_wins_vs,
-                                    const TeamArray<int>& wins_vs) {
+bool TieProof::leads_by_strengths(RivalOrder order, const TeamArray<int>& half_wins_vs,
+                                  const TeamArray<int>& wins_vs) {
+  const int rival = order.rival;
   const unsigned held = tied_ | team_bit(team_);
   TeamArray<int> base = decided_half_wins_;
   for_each_team(open_opponents_[rival], [&](int c) {
     base[c] += 2 * open_games_[rival][c] - (half_wins_vs[c] - half_wins_vs_[rival][c]);
   });
-  const TeamArray<std::int64_t> victory = strength_weights(wins_vs_[team_], wins_vs, total_games_);
+  const bool r = order.rival_leads;
+  const TeamArray<std::int64_t> victory =
+      r ? strength_weights(wins_vs, wins_vs_[team_], total_games_)
+        : strength_weights(wins_vs_[team_], wins_vs, total_games_);
   const TeamArray<std::int64_t> schedule =
-      strength_weights(meetings_[team_], meetings_[rival], total_games_);
+      r ? strength_weights(meetings_[rival], meetings_[team_], total_games_)
+        : strength_weights(meetings_[team_], meetings_[rival], total_games_);
   LowestSplit total;
   TeamArray<std::int64_t> kv{}, ks{};
   for (int c = 0; c < kTeams; ++c) {

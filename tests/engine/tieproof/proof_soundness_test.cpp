@@ -551,12 +551,15 @@ bool placed_before(const SeasonData& data, unsigned group, int x, int rival) {
 // many it was checked.
 struct DominanceCount {
   int berths = 0;
-  int rivals = 0;
+  int out_of_reach = 0;
+  int behind = 0;
+  int ahead = 0;
 };
 
 // Under the completion's conference partition as context, a berth claimed
-// by dominance must be the completion's, and a rival claimed never ahead of
-// X is placed before it in no wild-card tie of level teams holding both.
+// by dominance must be the completion's and one claimed out of reach not;
+// a rival claimed never ahead of X is placed before it, and X before one
+// claimed always ahead, in no wild-card tie of level teams holding both.
 void check_dominance(Proofs& p, const Outcome& o, const SeasonData& final_data, int x,
                      const std::string& where, DominanceCount& count) {
   const ProofCheck check(o, x, where);
@@ -567,15 +570,26 @@ void check_dominance(Proofs& p, const Outcome& o, const SeasonData& final_data, 
     ++count.berths;
     check.outcome(kAlways, 1, "berth by dominance");
   }
+  if (proof.berth_out_of_reach(kSeeds - 4)) {
+    ++count.out_of_reach;
+    check.outcome(kNever, 1, "berth out of reach");
+  }
   for_each_team(c.tied, [&](int r) {
-    if (!proof.never_ahead_of_x(r)) return;
-    ++count.rivals;
-    const unsigned others = c.tied & ~team_bit(r);
-    for_each_subset(others, [&](unsigned s) {
+    const bool behind = proof.never_ahead_of_x(r);
+    const bool ahead = proof.always_ahead_of_x(r);
+    count.behind += behind ? 1 : 0;
+    count.ahead += ahead ? 1 : 0;
+    for_each_subset(c.tied & ~team_bit(r), [&](unsigned s) {
       const unsigned group = s | team_bit(x) | team_bit(r);
       if (!one_per_division(group)) return;
-      EXPECT_FALSE(placed_before(final_data, group, x, r))
-          << where << " rival " << r << " group " << group;
+      if (behind) {
+        EXPECT_FALSE(placed_before(final_data, group, x, r))
+            << where << " rival " << r << " behind, group " << group;
+      }
+      if (ahead) {
+        EXPECT_FALSE(placed_before(final_data, group, r, x))
+            << where << " rival " << r << " ahead, group " << group;
+      }
     });
   });
 }
@@ -607,7 +621,9 @@ TEST(TieProofSoundness, BerthByDominanceAgainstEveryCompletion) {
     }
   }
   EXPECT_GT(count.berths, 0);
-  EXPECT_GT(count.rivals, 0);
+  EXPECT_GT(count.out_of_reach, 0);
+  EXPECT_GT(count.behind, 0);
+  EXPECT_GT(count.ahead, 0);
 }
 
 TEST(TieProofSoundness, SmallSeasonsAgainstEveryCompletion) {
