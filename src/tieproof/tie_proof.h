@@ -74,8 +74,9 @@ class TieProof : private TiePicks {
   // Under a context: whether X takes a playoff berth in every completion of
   // the context's partition, counted by the level rivals that can never be
   // placed ahead of it in the wild-card tie (`places` wild cards open), and
-  // whether a level rival is one of those. Both need X without level
-  // division mates; false claims nothing.
+  // whether a level rival of another division is one of those. The berth
+  // needs a team of X's division above X and none level with it; false
+  // claims nothing.
   bool berth_by_dominance(int places);
   bool never_ahead_of_x(int rival);
   // The mirror: whether X misses every berth of the partition, as counted
