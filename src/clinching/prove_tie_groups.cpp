@@ -427,6 +427,14 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
       return false;
     }
   }
+  // Asked last, as nothing else settled the partition: the level rivals
+  // that never rank ahead of X may leave too few to take its berth, and
+  // those that always do may take every wild card.
+  if (goal_ == Goal::kPlayoffBerth &&
+      (reach_ ? proof.berth_out_of_reach(places_) : proof.berth_by_dominance(places_))) {
+    if (status_.self_check()) self_check(s);
+    return false;
+  }
   return unresolved(above, level, below, o, std::move(s));
 }
 

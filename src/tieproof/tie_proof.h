@@ -71,6 +71,20 @@ class TieProof : private TiePicks {
   Walk berth_partitions(unsigned above, unsigned level, const OpenSides& open, int places,
                         const SidesFeasible& feasible, const SidesFeasible& visit);
 
+  // Under a context: whether X takes a playoff berth in every completion of
+  // the context's partition, counted by the level rivals that can never be
+  // placed ahead of it in the wild-card tie (`places` wild cards open), and
+  // whether a level rival of another division is one of those. The berth
+  // needs a team of X's division above X and none level with it; false
+  // claims nothing.
+  bool berth_by_dominance(int places);
+  bool never_ahead_of_x(int rival);
+  // The mirror: whether X misses every berth of the partition, as counted
+  // by the rivals above it and the level rivals that always rank ahead of it
+  // in the wild-card tie, and whether a level rival is one of those.
+  bool berth_out_of_reach(int places);
+  bool always_ahead_of_x(int rival);
+
   // Sides of level rivals: low 32 bits the rivals X always ranks ahead of
   // when level, high 32 bits those always ranked ahead of X.
   std::uint64_t division_sides(unsigned level);
@@ -111,6 +125,23 @@ class TieProof : private TiePicks {
   bool first_seed_paths(unsigned divisions, unsigned group, Berth& b);
   void first_seed_choices(std::span<const std::vector<PickPath>> lists, std::size_t next,
                           unsigned chosen, std::vector<Fact>& facts, Berth& b);
+
+  // A level rival and whether it is the one asked to lead.
+  struct RivalOrder {
+    int rival = 0;
+    bool rival_leads = false;
+  };
+  bool leads_when_level(int rival, bool rival_leads);
+  bool leads_in_every_result(RivalOrder order, std::span<const int> games, std::size_t next,
+                             int need, TeamArray<int>& half_wins_vs, TeamArray<int>& wins_vs);
+  bool leads_in_result(RivalOrder order, const TeamArray<int>& half_wins_vs,
+                       const TeamArray<int>& wins_vs);
+  bool leads_by_strengths(RivalOrder order, const TeamArray<int>& half_wins_vs,
+                          const TeamArray<int>& wins_vs);
+  bool sweeps(const TeamArray<int>& half_wins_vs, int team, unsigned group) const;
+  // Whether some completion within `b` gives every team its range under
+  // the context.
+  bool records_hold(const PairBounds& b) const;
 
   bool ranks_ahead(unsigned group, int rival);
   bool ranks_behind(unsigned group, int rival);

@@ -29,10 +29,11 @@ struct SmallSeason {
   std::vector<Game> remaining;
 };
 
-// Every team plays `rounds` rounds (round r pairs t with t xor (r + 1)), so
-// each meets its division first; about one game in six is a tie. Up to
-// `open` conference-0 games of the last two rounds stay open.
-SmallSeason small_season(std::uint32_t seed, int rounds, int open) {
+// Every team plays one round per mask (round r pairs t with t xor
+// masks[r]); about one game in six is a tie. Up to `open` conference-0 games
+// of the last two rounds stay open.
+SmallSeason small_season(std::uint32_t seed, const std::vector<int>& masks, int open) {
+  const int rounds = static_cast<int>(masks.size());
   std::uint32_t state = seed * 2654435761u + 7u;
   const auto next = [&](std::uint32_t n) {
     state = state * 1664525u + 1013904223u;
@@ -41,7 +42,7 @@ SmallSeason small_season(std::uint32_t seed, int rounds, int open) {
   SmallSeason s;
   for (int r = 0; r < rounds; ++r) {
     for (int t = 0; t < kTeams; ++t) {
-      const int u = t ^ (r + 1);
+      const int u = t ^ masks[static_cast<std::size_t>(r)];
       if (u < t) continue;
       const int outcome = static_cast<int>(next(6));
       const double margin = outcome == 0 ? 0.0 : (outcome <= 2 ? 3.0 : -3.0);
@@ -55,6 +56,14 @@ SmallSeason small_season(std::uint32_t seed, int rounds, int open) {
     }
   }
   return s;
+}
+
+// `rounds` rounds within the conference, round r pairing t with t xor
+// (r + 1), so that each team meets its division first.
+SmallSeason small_season(std::uint32_t seed, int rounds, int open) {
+  std::vector<int> masks;
+  for (int r = 1; r <= rounds; ++r) masks.push_back(r);
+  return small_season(seed, masks, open);
 }
 
 // What one completion gives: final half-wins and games, and per goal the
@@ -348,6 +357,19 @@ void check_berth_nodes(Proofs& p, const Outcome& o, int x, const std::string& wh
   }
 }
 
+// The season as the completion ends it, built into `data` (`games` holds
+// its games).
+void final_season(const SmallSeason& s, const Outcome& o, const League& league,
+                  std::vector<Game>& games, SeasonData& data) {
+  games = s.played;
+  for (std::size_t k = 0; k < s.remaining.size(); ++k) {
+    Game g = s.remaining[k];
+    g.result = o.completion[k] - 1;
+    games.push_back(g);
+  }
+  data.build(games, league, false, true);
+}
+
 void check_season(std::uint32_t seed, int rounds, int open) {
   const League league = testing::standard_league();
   const SmallSeason s = small_season(seed, rounds, open);
@@ -366,13 +388,7 @@ void check_season(std::uint32_t seed, int rounds, int open) {
       const std::uint64_t sides = proofs.plain().division_sides(level & ~team_bit(x));
       for (const Outcome& o : outcomes) {
         if (!follows_assumption(s, o, x, wins_out)) continue;
-        games = s.played;
-        for (std::size_t k = 0; k < s.remaining.size(); ++k) {
-          Game g = s.remaining[k];
-          g.result = o.completion[k] - 1;
-          games.push_back(g);
-        }
-        final_data.build(games, league, false, true);
+        final_season(s, o, league, games, final_data);
         check_completion(proofs, o, final_data, x, sides, describe(seed, x, wins_out, o));
         check_level_sets(proofs, o, x, describe(seed, x, wins_out, o));
         check_berth_nodes(proofs, o, x, describe(seed, x, wins_out, o));
@@ -516,6 +532,98 @@ TEST(TieProofSoundness, BerthOverPartitionsCoversEachPartition) {
   });
   EXPECT_GT(proved, 0);
   EXPECT_GT(walked, 0);
+}
+
+// Whether some ranking of the wild-card tie of `group` places `rival`
+// before `x`: every team the procedure can place first, over all its coin
+// tosses, and the tie of the rest after each placed team but x.
+bool placed_before(const SeasonData& data, unsigned group, int x, int rival) {
+  const unsigned picks = actual_picks(data, group, TieProcedure::kWildCard);
+  if (has_team(picks, rival)) return true;
+  bool before = false;
+  for_each_team(picks & ~team_bit(x), [&](int p) {
+    before = before || placed_before(data, group & ~team_bit(p), x, rival);
+  });
+  return before;
+}
+
+// What the dominance bound claimed over the completions, and against how
+// many it was checked.
+struct DominanceCount {
+  int berths = 0;
+  int out_of_reach = 0;
+  int behind = 0;
+  int ahead = 0;
+};
+
+// Under the completion's conference partition as context, a berth claimed
+// by dominance must be the completion's and one claimed out of reach not;
+// a rival claimed never ahead of X is placed before it, and X before one
+// claimed always ahead, in no wild-card tie of level teams holding both.
+void check_dominance(Proofs& p, const Outcome& o, const SeasonData& final_data, int x,
+                     const std::string& where, DominanceCount& count) {
+  const ProofCheck check(o, x, where);
+  const Partition c = partition(o, x, kConferenceTeams & ~team_bit(x));
+  TieProof& proof = p.conference(0);
+  proof.set_context(c.above, c.tied, c.below);
+  if (proof.berth_by_dominance(kSeeds - 4)) {
+    ++count.berths;
+    check.outcome(kAlways, 1, "berth by dominance");
+  }
+  if (proof.berth_out_of_reach(kSeeds - 4)) {
+    ++count.out_of_reach;
+    check.outcome(kNever, 1, "berth out of reach");
+  }
+  for_each_team(c.tied, [&](int r) {
+    const bool behind = proof.never_ahead_of_x(r);
+    const bool ahead = proof.always_ahead_of_x(r);
+    count.behind += behind ? 1 : 0;
+    count.ahead += ahead ? 1 : 0;
+    for_each_subset(c.tied & ~team_bit(r), [&](unsigned s) {
+      const unsigned group = s | team_bit(x) | team_bit(r);
+      if (!one_per_division(group)) return;
+      if (behind) {
+        EXPECT_FALSE(placed_before(final_data, group, x, r))
+            << where << " rival " << r << " behind, group " << group;
+      }
+      if (ahead) {
+        EXPECT_FALSE(placed_before(final_data, group, r, x))
+            << where << " rival " << r << " ahead, group " << group;
+      }
+    });
+  });
+}
+
+// Seasons of seven rounds, two of them against the other conference, so
+// that conference records differ from records and teams meet common
+// opponents, with five games open: every completion of every team's
+// assumption.
+TEST(TieProofSoundness, BerthByDominanceAgainstEveryCompletion) {
+  const League league = testing::standard_league();
+  DominanceCount count;
+  std::vector<Game> games;
+  SeasonData final_data;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    const SmallSeason s = small_season(seed, {1, 16, 2, 17, 3, 4, 5}, 5);
+    const std::vector<Outcome> outcomes = enumerate(s, league);
+    SeasonData played;
+    played.build(s.played, league, false, true);
+    for (int x = 0; x < kTeamsPerConference; ++x) {
+      for (const bool wins_out : {true, false}) {
+        Proofs proofs(played, s, league, x, wins_out);
+        for (const Outcome& o : outcomes) {
+          if (!follows_assumption(s, o, x, wins_out)) continue;
+          final_season(s, o, league, games, final_data);
+          check_dominance(proofs, o, final_data, x, describe(seed, x, wins_out, o), count);
+          if (HasFailure()) return;
+        }
+      }
+    }
+  }
+  EXPECT_GT(count.berths, 0);
+  EXPECT_GT(count.out_of_reach, 0);
+  EXPECT_GT(count.behind, 0);
+  EXPECT_GT(count.ahead, 0);
 }
 
 TEST(TieProofSoundness, SmallSeasonsAgainstEveryCompletion) {
