@@ -45,9 +45,12 @@ constexpr int kSteerRounds = 12;
 // The split chooser's runs: each leans a completion game by game, a flow
 // a game, so a long hunt's share would cost more than all its other runs.
 constexpr int kMostSplitRuns = 24;
-// The first seed's wide ties share as many runs as the starts of a short
-// hunt: each steered from its leaning, most settle within a few.
-constexpr int kMostDragRuns = 32;
+// The first seed's wide ties share twice the runs of a short hunt's starts,
+// and steer further than the nearest completion: the division winners' tie
+// turns a step at a time, each often behind another winner's, and a leaning
+// cut off after a dozen rounds left such first seeds open.
+constexpr int kMostDragRuns = 64;
+constexpr int kDragSteerRounds = 16;
 constexpr int kFar = std::numeric_limits<int>::max();
 // The distance counts places, then half-wins beyond X, then below both what
 // keeps the level rivals ahead on the tie-break.
@@ -83,7 +86,7 @@ class WitnessHunt {
   };
   Sides sides_of(const Completion& completion) const;
   void climb(Completion& c);
-  void steer(Completion& c);
+  void steer(Completion& c, int rounds = kSteerRounds);
   Answer choose_split(Completion& nearest, int runs);
   bool steer_once(Completion& c);
   bool sunk(Completion& c, int rival);
@@ -201,7 +204,7 @@ Answer WitnessHunt::choose_split(Completion& nearest, int runs) {
       if (witness_.kind == Answer::kWitness) return witness_;
       if (!wide_tie_leaning(status_, level, by_schedule, c)) continue;
       runs_ = each;
-      steer(c);
+      steer(c, kDragSteerRounds);
       used_ += each - std::max(runs_, 0);
     }
   }
@@ -324,10 +327,10 @@ void WitnessHunt::climb(Completion& c) {
 // record of the tie is kept when it brings X nearer, or leaves it as near
 // with the mate's edge at that step smaller: X's place at its record is
 // often decided a step or two past where the records leave it.
-void WitnessHunt::steer(Completion& c) {
+void WitnessHunt::steer(Completion& c, int rounds) {
   if (witness_.kind == Answer::kWitness || runs_-- <= 0) return;
   best_ = distance(c, false);
-  for (int round = 0; round < kSteerRounds; ++round) {
+  for (int round = 0; round < rounds; ++round) {
     steered_.push_back(c);
     if (witness_.kind == Answer::kWitness || decider_ < 0 || runs_ <= 0 || !steer_once(c)) return;
   }

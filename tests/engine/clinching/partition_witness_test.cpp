@@ -189,7 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 // out, mates that X's tie with the nearest completion's level mates left
 // below are raised to its record, and among the division winners of that
 // tie their conference records and strengths, leaned X's way, are steered
-// until X comes first.
+// until X comes first (sim 296: only after a dozen rounds, the winners'
+// tie turned a step at a time).
 class HuntOfWideTie : public ::testing::TestWithParam<Question> {};
 
 TEST_P(HuntOfWideTie, SteersTheDivisionWinnersOfAWideTie) {
@@ -199,7 +200,8 @@ TEST_P(HuntOfWideTie, SteersTheDivisionWinnersOfAWideTie) {
 INSTANTIATE_TEST_SUITE_P(
     SimulatedStates, HuntOfWideTie,
     ::testing::Values(Question{"season_a sim 53", 6, 12, 22, Goal::kFirstSeed, true},
-                      Question{"season_b sim 361", 7, 12, 29, Goal::kFirstSeed, true}));
+                      Question{"season_b sim 361", 7, 12, 29, Goal::kFirstSeed, true},
+                      Question{"season_b sim 296", 7, 12, 3, Goal::kFirstSeed, true}));
 
 // Answers the analysis proves impossible: the hunt, whose witnesses are all
 // ranked, finds none.
