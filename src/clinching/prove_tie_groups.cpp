@@ -44,13 +44,14 @@ constexpr int kBerthProofCost = 1;
 // rest; a try that draws on the open answers' pool is charged for all of it,
 // by the time each piece takes beside a flow check (about 3.5 us), so that
 // the pool pays for an answer what it costs. Its tie proofs are charged by
-// the work they ran (TieProof::work), a check for every
-// ProofBudgets::kProofWorkPerCheck propagations: their time follows that
-// closely, and neither the level teams nor the facts carried foretell it (a
-// retry with facts takes from 10 us to several ms on as many level teams). Per piece beside them:
-// the completion of a partition's flow; that completion played with both fills; the reserve the
-// final pass keeps for a deferred partition, by the square of its level teams times the games each
-// team has left; a leaning completion, by the open games it decides; a branch of a partition; the
+// the work they ran (TieProof::work), a check for every kProofWorkPerCheck
+// propagations: their time follows that closely, and neither the level
+// teams nor the facts carried foretell it (a retry with facts takes from
+// 10 us to several ms on as many level teams). Per piece beside them: the
+// completion of a partition's flow; that completion played with both fills;
+// the reserve the final pass keeps for a deferred partition, by the square
+// of its level teams times the games each team has left; a leaning
+// completion, by the open games it decides; a branch of a partition; the
 // first seed's node proof with a context, when its work goes uncounted.
 struct WorkCosts {
   int completion = 0;
