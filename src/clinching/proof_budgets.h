@@ -51,6 +51,10 @@ struct ProofBudgets {
   // did, so one larger try settles those for less than a second try does.
   static constexpr int kShortTry = 10000;
   static constexpr int kMostPerOpenAnswer = 40000;
+  // The tie proofs' work (TieProof::work) that a try charged for all its
+  // work pays a check for: a propagation takes about 0.6 us (0.55 in a
+  // retry carrying facts, 0.7 in a node proof), a check a flow's 3.5 us.
+  static constexpr int kProofWorkPerCheck = 6;
   // Completions ranked by the first witness hunt of every answer left open,
   // paid by no pool: the rivals ranked ahead of X dethroned in a few runs
   // settle most of the answers any hunt settles.

@@ -43,32 +43,30 @@ constexpr int kBerthProofCost = 1;
 // it, in units. A first try counts flows only, its count caps bounding the
 // rest; a try that draws on the open answers' pool is charged for all of it,
 // by the time each piece takes beside a flow check (about 3.5 us), so that
-// the pool pays for an answer what it costs. Per piece: a partition's tie
-// proof with itself as context; the completion of its flow; that completion
-// played with both fills; a retry carrying facts, by the square of the level
-// teams; the final pass's proof with every fact, by that square times the
-// games each team has left; a leaning completion, by the open games it
-// decides; a branch of a partition; the first seed's node proof with a
-// context.
+// the pool pays for an answer what it costs. Its tie proofs are charged by
+// the work they ran (TieProof::work), a check for every kProofWorkPerCheck
+// propagations: their time follows that closely, and neither the level
+// teams nor the facts carried foretell it (a retry with facts takes from
+// 10 us to several ms on as many level teams). Per piece beside them: the
+// completion of a partition's flow; that completion played with both fills;
+// the reserve the final pass keeps for a deferred partition, by the square
+// of its level teams times the games each team has left; a leaning
+// completion, by the open games it decides; a branch of a partition; the
+// first seed's node proof with a context, when its work goes uncounted.
 struct WorkCosts {
-  int context_proof = 0;
   int completion = 0;
   int witness = 0;
-  int retry_per_square = 0;
   int final_per_square_game = 0;
   int leaning_per_game = 0;
   int branch = 0;
   int node_context = 0;
 };
 constexpr WorkCosts kFlowsOnly{.branch = 2 * kFlowCost, .node_context = kFlowCost + 1};
-constexpr WorkCosts kAllWork{.context_proof = 3 * kFlowCost,
-                             .completion = 3 * kFlowCost,
-                             .witness = 4 * kFlowCost,
-                             .retry_per_square = kFlowCost,
+constexpr WorkCosts kAllWork{.completion = 3 * kFlowCost,
+                             .witness = 6 * kFlowCost,
                              .final_per_square_game = 2 * kFlowCost,
                              .leaning_per_game = 3,
-                             .branch = 5 * kFlowCost,
-                             .node_context = 4 * kFlowCost + 2};
+                             .branch = 5 * kFlowCost};
 
 // A partition that is neither proved nor witnessed, kept to be proved again
 // at the end with full fact carrying.
@@ -97,6 +95,7 @@ class TieGroupProof {
         units_(kFlowCost *
                (status.budgets().checks + (status.budgets().pool ? *status.budgets().pool : 0))),
         granted_units_(units_),
+        work_seen_(status.tie_proof_work()),
         partitions_(status.budgets().partitions),
         retries_(status.budgets().retries),
         witness_runs_(status.budgets().retries),
@@ -144,7 +143,9 @@ class TieGroupProof {
   bool spend(int units);
   // Whether a try charged for all its work has spent its budget.
   bool out_of_work() const { return charges_all_ && units_ <= 0; }
-  int retry_cost(unsigned level) const { return costs_.retry_per_square * square(level); }
+  // Charges a try that pays for all its work the tie proofs' work since
+  // the last charge.
+  void charge_proof_work();
   int final_cost(unsigned level) const;
   // Whether what is left of the budget still pays for the final pass over
   // the partitions deferred so far and one more with `level` teams level.
@@ -176,6 +177,7 @@ class TieGroupProof {
   const WorkCosts& costs_;
   int units_;
   int granted_units_;
+  std::uint64_t work_seen_;  // the tie proofs' work charged so far
   int partitions_;
   int retries_;
   int witness_runs_;  // leaning completions left for partitions not proved
@@ -222,11 +224,11 @@ std::size_t TieGroupProof::first_unproved() {
   for (std::size_t k = 0; k < deferred_.size(); ++k) {
     const DeferredPartition& p = deferred_[k];
     if (out_of_work()) return k;
-    units_ -= final_cost(p.level);
     TieProof& proof = second();
     proof.set_context(p.above, p.level, p.below);
     proof.carry_facts(true, true);
     const int o = outcome(proof, p.above, p.level);
+    charge_proof_work();
     if (o != kNoCase && o != expected_) {
       Answer branched = branch(p.above, p.level, p.below, units_);
       if (branched.kind != Answer::kImpossible) {
@@ -313,12 +315,14 @@ TieGroupProof::NodeProof TieGroupProof::first_seed_never(std::size_t depth, unsi
   const unsigned optional = open.level & open.below;
   if (!spend(1)) return NodeProof::kOutOfBudget;
   bool never = first_.first_seed_never(sure, optional);
+  charge_proof_work();
   if (!never && (by_division_ || team_count(optional) <= kMostOpenInContext)) {
     if (!spend(costs_.node_context)) return NodeProof::kOutOfBudget;
     TieProof& proof = second();
     proof.set_context(above, sure, below, optional);
     proof.carry_facts(false, false);
     never = proof.first_seed_never(sure, optional);
+    charge_proof_work();
   }
   if (!never) return NodeProof::kOpen;
   if (status_.self_check()) self_check(above, level, below);
@@ -356,7 +360,10 @@ TieGroupProof::NodeProof TieGroupProof::berth_never(std::size_t depth, unsigned 
     // The walk checked the partition's flow last.
     return leaf(a, l, below | open_below, true);
   };
-  switch (first_.berth_partitions(above, level, ahead_[depth], places_, feasible, visit)) {
+  const TieProof::Walk walk =
+      first_.berth_partitions(above, level, ahead_[depth], places_, feasible, visit);
+  charge_proof_work();
+  switch (walk) {
     case TieProof::Walk::kTitleOpen:
       return NodeProof::kOpen;
     case TieProof::Walk::kStopped:
@@ -380,6 +387,7 @@ int TieGroupProof::outcome(TieProof& proof, unsigned above, unsigned level) {
 bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool flow_checked) {
   if (!spend(1)) return true;
   const int o1 = outcome(first_, above, level);
+  charge_proof_work();
   if (o1 == kNoCase || o1 == expected_) {
     if (status_.self_check()) self_check(above, level, below);
     return false;
@@ -392,13 +400,14 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
   // the leaning completions, a partition can only show a witness on its two
   // runs: its proofs, far dearer, would only spare those.
   if (exhausted_ && !deferred_.empty()) {
+    units_ -= costs_.completion + costs_.witness;
     return witnessed(completion_of(above, level, below)) || --partitions_ <= 0;
   }
   TieProof& proof = second();
-  units_ -= costs_.context_proof;
   proof.set_context(above, level, below);
   proof.carry_facts(false, false);
   int o = outcome(proof, above, level);
+  charge_proof_work();
   if (o == kNoCase || o == expected_) {
     if (status_.self_check()) self_check(completion_of(above, level, below));
     return false;
@@ -407,9 +416,9 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
   units_ -= costs_.completion + costs_.witness;
   if (witnessed(s)) return true;
   if (retries_-- > 0) {
-    units_ -= retry_cost(level);
     proof.carry_facts(true, false);
     o = outcome(proof, above, level);
+    charge_proof_work();
     if (o == kNoCase || o == expected_) {
       if (status_.self_check()) self_check(s);
       return false;
@@ -430,8 +439,11 @@ bool TieGroupProof::leaf(unsigned above, unsigned level, unsigned below, bool fl
   // Asked last, as nothing else settled the partition: the level rivals
   // that never rank ahead of X may leave too few to take its berth, and
   // those that always do may take every wild card.
-  if (goal_ == Goal::kPlayoffBerth &&
-      (reach_ ? proof.berth_out_of_reach(places_) : proof.berth_by_dominance(places_))) {
+  const bool dominated =
+      goal_ == Goal::kPlayoffBerth &&
+      (reach_ ? proof.berth_out_of_reach(places_) : proof.berth_by_dominance(places_));
+  charge_proof_work();
+  if (dominated) {
     if (status_.self_check()) self_check(s);
     return false;
   }
@@ -494,12 +506,22 @@ Answer TieGroupProof::branch(unsigned above, unsigned level, unsigned below, int
   return a;
 }
 
-// The final pass's proof grows with the level teams' pairs and with the
-// games whose bounds it carries facts through.
+// What the final pass keeps for a deferred partition: its proof grows with
+// the level teams' pairs and with the games whose bounds it carries facts
+// through.
 int TieGroupProof::final_cost(unsigned level) const {
   const int games = static_cast<int>(status_.season().remaining.size());
   const int games_per_team = std::max(1, (2 * games + kTeams - 1) / kTeams);
   return costs_.final_per_square_game * square(level) * games_per_team;
+}
+
+void TieGroupProof::charge_proof_work() {
+  if (!charges_all_) return;
+  const std::uint64_t work = status_.tie_proof_work();
+  constexpr std::uint64_t kPerCheck = ProofBudgets::kProofWorkPerCheck;
+  // Charged on the totals, so that no remainder of a charge is lost.
+  units_ -= static_cast<int>(kFlowCost * work / kPerCheck - kFlowCost * work_seen_ / kPerCheck);
+  work_seen_ = work;
 }
 
 void TieGroupProof::settle_pool() const {

@@ -80,6 +80,14 @@ TieProof& TeamStatus::tie_proof(int index) {
   return *proof;
 }
 
+std::uint64_t TeamStatus::tie_proof_work() const {
+  std::uint64_t work = 0;
+  for (const std::unique_ptr<TieProof>& proof : proofs_) {
+    if (proof) work += proof->work();
+  }
+  return work;
+}
+
 bool TeamStatus::check_no(Goal goal, bool reach, int samples, RandomSource& random,
                           const std::function<void()>& interrupt) {
   const clinching::GroupCheck request{

@@ -67,6 +67,8 @@ class TeamStatus {
   // X loses out, used for the sides of level rivals and the tie-group proof;
   // [2] and [3] the same assumptions, a second pair for the tie-group proof.
   TieProof& tie_proof(int index);
+  // The work the team's tie proofs built so far have run.
+  std::uint64_t tie_proof_work() const;
   // A witness when some ranking of the completion (every game decided) gives
   // the answer asked for; open otherwise.
   Answer try_scenario(Goal g, const Completion& completion, bool reach);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "flow/max_flow.h"
@@ -55,6 +56,13 @@ class ProofBounds : public ProofRecords {
   bool jointly_feasible(const PairBounds& b, std::span<const Fact> first,
                         std::span<const Fact> second) const;
 
+  // The work the proofs have run so far, for a caller that pays for them by
+  // what they did: a propagation of the pair bounds counts one (about a
+  // quarter of a clinching flow check), a test of records, whose flow spans
+  // every open pair, kRecordsWork. Cached answers cost nothing.
+  static constexpr int kRecordsWork = 20;
+  std::uint64_t work() const { return work_; }
+
  protected:
   int needed_low(int team) const { return low_[team] - decided_half_wins_[team]; }
   int needed_high(int team) const { return high_[team] - decided_half_wins_[team]; }
@@ -74,6 +82,7 @@ class ProofBounds : public ProofRecords {
   HalfWins pinned_half_wins(int team, unsigned set, unsigned pinned) const;
 
   mutable MaxFlow flow_;  // scratch of the feasibility test
+  mutable std::uint64_t work_ = 0;
 };
 
 }  // namespace gridstat

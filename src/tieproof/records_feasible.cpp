@@ -57,6 +57,7 @@ std::vector<int> select_records(std::span<RecordBound> records, bool second_pass
 // to the team's total.
 bool ProofBounds::records_feasible(const PairBounds& b, std::span<RecordBound> records,
                                    bool second_pass) const {
+  work_ += kRecordsWork;
   const std::vector<int> chosen = select_records(records, second_pass);
   const int pairs = static_cast<int>(open_pairs_.size());
   const int first_record = kFirstPair + pairs;

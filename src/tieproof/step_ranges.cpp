@@ -83,6 +83,7 @@ unsigned ProofBounds::tighten(PairBounds& b, int i, unsigned opponents, int lo, 
 }
 
 unsigned ProofBounds::propagate(PairBounds& b, unsigned teams) const {
+  ++work_;
   unsigned result = 0;
   while (teams != 0 && b.feasible) {
     const int i = lowest_team(teams);

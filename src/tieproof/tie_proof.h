@@ -33,6 +33,7 @@ class TieProof : private TiePicks {
   using TiePicks::possible_picks;
   using TiePicks::set_context;
   using TiePicks::tie_level;
+  using TiePicks::work;
 
   // Berth outcomes (codes kAlways .. kNoCase) of X with the teams of `above`
   // above it and those of `tied` level; `places` wild cards are open.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -218,6 +219,26 @@ TEST(ProveTieGroups, WithoutCountCapsTheChecksLentProveWhatTheCapsLeftOpen) {
     EXPECT_TRUE(p->status.check_no(Goal::kFirstSeed, true, 4, random, [] {}));
   }
   EXPECT_GT(spent[0], spent[1]);
+}
+
+// The tie proofs' retries carrying facts make most of that state's work:
+// a try charged for all its work pays for what they ran at the stated rate,
+// while one counting its flows only spends less than that on the same proof.
+TEST(ProveTieGroups, ATryChargedForAllItsWorkPaysForItsTieProofs) {
+  for (const bool counts_all_work : {true, false}) {
+    int lent = ProofBudgets::kMostPerOpenAnswer;
+    ProofBudgets budgets = ProofBudgets::open_answer(&lent);
+    budgets.counts_all_work = counts_all_work;
+    const auto p = testing::status_of(many_retried_partitions(), 9, budgets, false);
+    const std::uint64_t before = p->status.tie_proof_work();
+    SCOPED_TRACE(::testing::Message() << "all work " << counts_all_work);
+    ASSERT_EQ(prove(p->status, Goal::kFirstSeed, true).kind, Answer::kImpossible);
+    const auto paid = static_cast<std::uint64_t>(ProofBudgets::kMostPerOpenAnswer - lent) *
+                      ProofBudgets::kProofWorkPerCheck;
+    const std::uint64_t work = p->status.tie_proof_work() - before;
+    EXPECT_GT(work, 0u);
+    EXPECT_EQ(paid >= work, counts_all_work) << paid << " paid for " << work;
+  }
 }
 
 TEST(ProveTieGroups, TeamProofsAreBuiltOncePerIndex) {
