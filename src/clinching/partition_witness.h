@@ -6,14 +6,6 @@
 
 namespace gridstat {
 
-// Looks for a witness among completions that keep one partition of the
-// rivals into above, level and below X. The flow that proves a partition
-// feasible settles only the games among the rivals; the tie-breakers of the
-// level teams also hang on the games of their opponents. Each completion
-// tried leans every game towards breaking the tie one way (against the
-// opponents one level rival beat or played more often than X, or for them),
-// keeping the partition game by game. At most `runs` completions are played;
-// `runs` is used up by every one of them.
 // Each open game's entry that breaks X's tie with `rivals` X's way when
 // `for_x` (against it otherwise): the opponents the rivals beat (or, by
 // schedule, played more than X did) lose, those X beat win.
@@ -27,6 +19,14 @@ bool leaning_completion(TeamStatus& status, const clinching::Check& check,
                         const Completion& preferred, unsigned above, unsigned level, unsigned below,
                         Completion& out);
 
+// Looks for a witness among completions that keep one partition of the
+// rivals into above, level and below X. The flow that proves a partition
+// feasible settles only the games among the rivals; the tie-breakers of the
+// level teams also hang on the games of their opponents. Each completion
+// tried leans every game towards breaking the tie one way (against the
+// opponents one level rival beat or played more often than X, or for them),
+// keeping the partition game by game. At most `runs` completions are played;
+// `runs` is used up by every one of them.
 Answer partition_witness(TeamStatus& status, const clinching::Check& check, Goal goal, bool reach,
                          unsigned above, unsigned level, unsigned below, int& runs);
 

@@ -132,6 +132,19 @@ class WitnessHunt {
   // last, or -1, and the label of its place.
   int decider_ = -1;
   int decider_label_ = kMissing;
+  // What the completion ranked last showed of X's place: a move the
+  // steering does not keep must not leave its ranking's reading behind.
+  struct Reading {
+    int decider;
+    int decider_label;
+    unsigned wrong_side;
+  };
+  Reading reading() const { return {decider_, decider_label_, wrong_side_}; }
+  void restore(const Reading& r) {
+    decider_ = r.decider;
+    decider_label_ = r.decider_label;
+    wrong_side_ = r.wrong_side;
+  }
   // The completions the steering kept: none is kept twice.
   std::vector<Completion> steered_;
 };
@@ -382,8 +395,7 @@ bool WitnessHunt::sunk(Completion& c, int rival) {
   bool moved = false;
   const auto tried = [&](Completion next) {
     if (moved || visited(next) || runs_-- <= 0) return;
-    const int label = decider_label_;
-    const unsigned side = wrong_side_;
+    const Reading before = reading();
     const int d = distance(next);
     if (witness_.kind == Answer::kWitness || d / kPlaceWeight <= best_ / kPlaceWeight) {
       best_ = d;
@@ -391,9 +403,7 @@ bool WitnessHunt::sunk(Completion& c, int rival) {
       moved = true;
       return;
     }
-    decider_ = rival;
-    decider_label_ = label;
-    wrong_side_ = side;
+    restore(before);
   };
   for_each_team(conference_ & ~team_bit(team_) & ~team_bit(rival), [&](int mate) {
     if (league.team_division[mate] != league.team_division[rival]) return;
@@ -438,8 +448,7 @@ bool WitnessHunt::sink(Completion& c, int rival) const {
 // kept ranking found.
 bool WitnessHunt::kept(Completion& c, Completion next, Step step, int rival) {
   if (visited(next) || runs_-- <= 0) return false;
-  const int label = decider_label_;
-  const unsigned side = wrong_side_;
+  const Reading before = reading();
   const int d = distance(next, false);
   if (witness_.kind == Answer::kWitness) return true;
   const unsigned level = sides_of(c).level;
@@ -449,9 +458,7 @@ bool WitnessHunt::kept(Completion& c, Completion next, Step step, int rival) {
     c = std::move(next);
     return true;
   }
-  decider_ = rival;
-  decider_label_ = label;
-  wrong_side_ = side;
+  restore(before);
   return false;
 }
 
